@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs every Debian package the project needs to build, test and run.
+# Safe to run again: apt-get skips what is already installed.
+set -euo pipefail
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+
+PACKAGES=(
+  # build
+  cmake ninja-build g++ pkg-config
+  qt6-base-dev qt6-base-dev-tools libgl-dev
+  libcups2-dev
+  # run: Qt platform plugins and database drivers
+  qt6-qpa-plugins libqt6sql6-sqlite libqt6sql6-psql fonts-dejavu-core
+  # tests and benchmarks
+  googletest libgtest-dev libbenchmark-dev
+  # servers the tests start
+  postgresql cups
+  # screenshots of the example program
+  xvfb xauth
+)
+
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update
+$SUDO apt-get install -y --no-install-recommends "${PACKAGES[@]}"
