@@ -57,9 +57,9 @@ TComponentCore* TComponentCore::FindComponent(const QString& name) const {
 
 void TComponentCore::InsertComponent(TComponentCore* component) {
     if (!component || component->owner_ == this) return;
-    if (component->owner_) component->owner_->RemoveComponent(component);
     if (!component->name_.isEmpty() && FindComponent(component->name_))
         throw EComponentError(SDuplicateName, component->name_);
+    if (component->owner_) component->owner_->RemoveComponent(component);
     components_.append(component);
     component->owner_ = this;
     if (IsDesigning()) component->SetDesigning(true);

@@ -14,8 +14,17 @@ namespace nuv {
 // raises EConvertError naming the format.
 QString Format(const QString& format, const QVariantList& args);
 
+namespace detail {
+template <typename T> QVariant toFormatArg(T&& value) {
+    if constexpr (std::is_constructible_v<QVariant, T&&>)
+        return QVariant(std::forward<T>(value));
+    else
+        return QVariant::fromValue(std::forward<T>(value));
+}
+} // namespace detail
+
 template <typename... Args> QString FormatArgs(const QString& format, Args&&... args) {
-    return Format(format, QVariantList{QVariant::fromValue(std::forward<Args>(args))...});
+    return Format(format, QVariantList{detail::toFormatArg(std::forward<Args>(args))...});
 }
 
 // Text of a floating-point value as %g writes it: up to 15 significant digits,
