@@ -1,0 +1,237 @@
+#pragma once
+
+#include "platform/core/Collection.h"
+#include "platform/core/Component.h"
+#include "platform/core/Events.h"
+#include "platform/core/Filer.h"
+#include "platform/core/Stream.h"
+#include "platform/core/Strings.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QStringList>
+#include <QWidget>
+
+// Classes whose published properties cover every kind the component stream
+// knows.
+namespace nuv::test {
+
+// A lookup-level-like item: a component reference, texts, and a number whose
+// default (64) only the prototype knows.
+class TTestItem : public TCollectionItem {
+    Q_OBJECT
+    Q_PROPERTY(nuv::TComponent* DataSet READ DataSet WRITE SetDataSet)
+    Q_PROPERTY(QString FilterField READ FilterField WRITE SetFilterField)
+    Q_PROPERTY(QString KeyField READ KeyField WRITE SetKeyField)
+    Q_PROPERTY(QString ResultFields READ ResultFields WRITE SetResultFields)
+    Q_PROPERTY(int Width READ Width WRITE SetWidth)
+public:
+    Q_INVOKABLE explicit TTestItem(nuv::TCollection* collection) : TCollectionItem(collection) {}
+
+    TComponent* DataSet() const { return dataSet_; }
+    void SetDataSet(TComponent* value) { dataSet_ = value; }
+    QString FilterField() const { return filterField_; }
+    void SetFilterField(const QString& value) { filterField_ = value; }
+    QString KeyField() const { return keyField_; }
+    void SetKeyField(const QString& value) { keyField_ = value; }
+    QString ResultFields() const { return resultFields_; }
+    void SetResultFields(const QString& value) { resultFields_ = value; }
+    int Width() const { return width_; }
+    void SetWidth(int value) {
+        width_ = value;
+        Changed(false);
+    }
+
+private:
+    TComponent* dataSet_ = nullptr;
+    QString filterField_;
+    QString keyField_;
+    QString resultFields_;
+    int width_ = 64;
+};
+
+// A collection that records its Update calls.
+class TTestCollection : public TCollection {
+    Q_OBJECT
+public:
+    explicit TTestCollection(TPersistentCore* owner = nullptr)
+        : TCollection(&TTestItem::staticMetaObject, owner) {}
+    TTestItem* Item(int index) const { return static_cast<TTestItem*>(Items(index)); }
+    QList<TCollectionItem*> updates;
+
+protected:
+    void Update(TCollectionItem* item) override { updates.append(item); }
+};
+
+// A persistent sub-object published by TTestComponent as "Font".
+class TTestFont : public TPersistent {
+    Q_OBJECT
+    Q_PROPERTY(QString Name READ Name WRITE SetName)
+    Q_PROPERTY(int Size READ Size WRITE SetSize)
+public:
+    Q_INVOKABLE explicit TTestFont(QObject* parent = nullptr) : TPersistent(parent) {}
+    QString Name() const { return name_; }
+    void SetName(const QString& value) { name_ = value; }
+    int Size() const { return size_; }
+    void SetSize(int value) { size_ = value; }
+    void Assign(TPersistentCore* source) override {
+        auto* font = dynamic_cast<TTestFont*>(source);
+        if (!font) return TPersistent::Assign(source);
+        name_ = font->name_;
+        size_ = font->size_;
+    }
+
+private:
+    QString name_ = QStringLiteral("Sans");
+    int size_ = 8;
+};
+
+class TTestComponent : public TComponent {
+    Q_OBJECT
+public:
+    enum TAlign { alNone, alLeft, alRight, alClient };
+    Q_ENUM(TAlign)
+    enum TOption { opFirst = 1, opSecond = 2, opThird = 4, opAll = 7 };
+    Q_DECLARE_FLAGS(TOptions, TOption)
+    Q_FLAG(TOptions)
+
+private:
+    Q_PROPERTY(bool Active READ Active WRITE SetActive)
+    Q_PROPERTY(int Number READ Number WRITE SetNumber)
+    Q_PROPERTY(qint16 Small READ Small WRITE SetSmall)
+    Q_PROPERTY(qint64 Big READ Big WRITE SetBig)
+    Q_PROPERTY(double Ratio READ Ratio WRITE SetRatio)
+    Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
+    Q_PROPERTY(TAlign Align READ Align WRITE SetAlign)
+    Q_PROPERTY(TOptions Options READ Options WRITE SetOptions)
+    Q_PROPERTY(QStringList Items READ Items WRITE SetItems)
+    Q_PROPERTY(QByteArray Data READ Data WRITE SetData)
+    Q_PROPERTY(QDateTime Stamp READ Stamp WRITE SetStamp)
+    Q_PROPERTY(nuv::TStrings* SQL READ SQL WRITE SetSQL)
+    Q_PROPERTY(nuv::test::TTestFont* Font READ Font WRITE SetFont)
+    Q_PROPERTY(nuv::test::TTestCollection* Lines READ Lines WRITE SetLines)
+    Q_PROPERTY(nuv::TComponent* Link READ Link WRITE SetLink)
+    Q_PROPERTY(nuv::test::TTestComponent* Partner READ Partner WRITE SetPartner)
+    Q_PROPERTY(nuv::TNotifyEvent OnChange READ OnChange WRITE SetOnChange)
+    Q_PROPERTY(QString Hidden READ Hidden WRITE SetHidden STORED false)
+
+public:
+    Q_INVOKABLE explicit TTestComponent(nuv::TComponentCore* owner = nullptr) : TComponent(owner) {}
+    ~TTestComponent() override { delete lines_; }
+
+    bool Active() const { return active_; }
+    void SetActive(bool value) { active_ = value; }
+    int Number() const { return number_; }
+    void SetNumber(int value) { number_ = value; }
+    qint16 Small() const { return small_; }
+    void SetSmall(qint16 value) { small_ = value; }
+    qint64 Big() const { return big_; }
+    void SetBig(qint64 value) { big_ = value; }
+    double Ratio() const { return ratio_; }
+    void SetRatio(double value) { ratio_ = value; }
+    QString Caption() const { return caption_; }
+    void SetCaption(const QString& value) { caption_ = value; }
+    TAlign Align() const { return align_; }
+    void SetAlign(TAlign value) { align_ = value; }
+    TOptions Options() const { return options_; }
+    void SetOptions(TOptions value) { options_ = value; }
+    QStringList Items() const { return items_; }
+    void SetItems(const QStringList& value) { items_ = value; }
+    QByteArray Data() const { return data_; }
+    void SetData(const QByteArray& value) { data_ = value; }
+    QDateTime Stamp() const { return stamp_; }
+    void SetStamp(const QDateTime& value) { stamp_ = value; }
+    TStrings* SQL() const { return sql_; }
+    void SetSQL(TStrings* value) { sql_->Assign(value); }
+    TTestFont* Font() const { return font_; }
+    void SetFont(TTestFont* value) { font_->Assign(value); }
+    TTestCollection* Lines() const { return lines_; }
+    void SetLines(TTestCollection* value) { lines_->Assign(value); }
+    TComponent* Link() const { return link_; }
+    void SetLink(TComponent* value) { link_ = value; }
+    TTestComponent* Partner() const { return partner_; }
+    void SetPartner(TTestComponent* value) { partner_ = value; }
+    TNotifyEvent OnChange() const { return onChange_; }
+    void SetOnChange(TNotifyEvent value) { onChange_ = std::move(value); }
+    QString Hidden() const { return hidden_; }
+    void SetHidden(const QString& value) { hidden_ = value; }
+
+    // Streamed through DefineProperties only.
+    QList<qint64> extra;
+    QByteArray blob;
+    int loadedCount = 0;
+    TComponent* linkWhenLoaded = nullptr;
+
+    void DefineProperties(TFiler* filer) override {
+        TComponent::DefineProperties(filer);
+        filer->DefineProperty(
+            QStringLiteral("Extra"),
+            [this](TReader* reader) {
+                extra.clear();
+                reader->ReadListBegin();
+                while (!reader->EndOfList())
+                    extra.append(reader->ReadInt64());
+                reader->ReadListEnd();
+            },
+            [this](TWriter* writer) {
+                writer->WriteListBegin();
+                for (qint64 n : extra)
+                    writer->WriteInteger(n);
+                writer->WriteListEnd();
+            },
+            !extra.isEmpty());
+        filer->DefineBinaryProperty(
+            QStringLiteral("Blob"),
+            [this](TStream* stream) {
+                blob = QByteArray(qsizetype(stream->Size()), Qt::Uninitialized);
+                stream->ReadBuffer(blob.data(), blob.size());
+            },
+            [this](TStream* stream) { stream->WriteBuffer(blob.constData(), blob.size()); },
+            !blob.isEmpty());
+    }
+
+    void Loaded() override {
+        TComponent::Loaded();
+        ++loadedCount;
+        linkWhenLoaded = link_;
+    }
+
+private:
+    bool active_ = false;
+    int number_ = 0;
+    qint16 small_ = 0;
+    qint64 big_ = 0;
+    double ratio_ = 0;
+    QString caption_;
+    TAlign align_ = alLeft;
+    TOptions options_ = opFirst;
+    QStringList items_;
+    QByteArray data_;
+    QDateTime stamp_;
+    TStringList* sql_ = new TStringList(this);
+    TTestFont* font_ = new TTestFont(this);
+    TTestCollection* lines_ = new TTestCollection(this);
+    TComponent* link_ = nullptr;
+    TTestComponent* partner_ = nullptr;
+    TNotifyEvent onChange_;
+    QString hidden_;
+};
+
+// A control: a widget carrying the component core.
+class TTestControl : public QWidget, public TComponentCore {
+    Q_OBJECT
+    Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
+public:
+    explicit TTestControl(TComponentCore* owner = nullptr) : TComponentCore(owner) {}
+    ~TTestControl() override { NotifyDestroying(); }
+    QObject* AsObject() override { return this; }
+    QString Caption() const { return caption_; }
+    void SetCaption(const QString& value) { caption_ = value; }
+
+private:
+    QString caption_;
+};
+
+} // namespace nuv::test
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(nuv::test::TTestComponent::TOptions)
