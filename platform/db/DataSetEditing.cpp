@@ -1,0 +1,236 @@
+// Edit, insert, post, cancel and delete.
+#include "platform/core/Exceptions.h"
+#include "platform/db/DBConsts.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Field.h"
+
+#include <algorithm>
+
+namespace nuv {
+
+template <typename Op> void TDataSet::CheckOperation(Op op, const TDataSetErrorEvent& onError) {
+    for (;;) {
+        try {
+            op();
+            return;
+        } catch (EDatabaseError& e) {
+            TDataAction action = daFail;
+            if (onError) onError(this, e, action);
+            if (action == daFail) throw;
+            if (action == daAbort) Abort();
+        }
+    }
+}
+
+void TDataSet::CheckBrowseMode() {
+    CheckActive();
+    DataEvent(deCheckBrowseMode);
+    switch (state_) {
+    case dsEdit:
+    case dsInsert:
+        UpdateRecord();
+        if (modified_)
+            Post();
+        else
+            Cancel();
+        break;
+    case dsSetKey:
+        SetState(dsBrowse);
+        break;
+    default:
+        break;
+    }
+}
+
+void TDataSet::UpdateRecord() {
+    if (state_ != dsEdit && state_ != dsInsert && state_ != dsSetKey) Error(SNotEditing);
+    DataEvent(deUpdateRecord);
+}
+
+void TDataSet::Edit() {
+    if (state_ == dsEdit || state_ == dsInsert) return;
+    if (recordCount_ == 0) {
+        Insert();
+        return;
+    }
+    CheckBrowseMode();
+    CheckCanModify();
+    RunDataSetEvent(BeforeEdit_);
+    CheckOperation(
+        [&] {
+            if (!cursor_->IdValid(buffers_[size_t(activeRecord_)].Id)) Error(SRecordNotFound);
+        },
+        OnEditError_);
+    originalBuffer_ = buffers_[size_t(activeRecord_)];
+    SetState(dsEdit);
+    DataEvent(deRecordChange);
+    RunDataSetEvent(AfterEdit_);
+}
+
+void TDataSet::DoBeforeInsert() {
+    RunDataSetEvent(BeforeInsert_);
+}
+
+void TDataSet::DoOnNewRecord() {
+    RunDataSetEvent(OnNewRecord_);
+}
+
+void TDataSet::Insert() {
+    CheckBrowseMode();
+    CheckCanModify();
+    DoBeforeInsert();
+    RunDataSetEvent(BeforeScroll_);
+    if (recordCount_ == 0) {
+        insertBeforeId_ = -1;
+        activeRecord_ = 0;
+        recordCount_ = 1;
+    } else {
+        insertBeforeId_ = buffers_[size_t(activeRecord_)].Id;
+        // Make room at the current row; a full window drops its last record.
+        int end = recordCount_ < bufferCount_ ? recordCount_ + 1 : bufferCount_;
+        std::rotate(buffers_.begin() + activeRecord_, buffers_.begin() + end - 1,
+                    buffers_.begin() + end);
+        recordCount_ = end;
+    }
+    BeginNewRecord();
+}
+
+void TDataSet::Append() {
+    CheckBrowseMode();
+    CheckCanModify();
+    DoBeforeInsert();
+    RunDataSetEvent(BeforeScroll_);
+    ClearBuffers();
+    cursor_->SetToEnd();
+    while (recordCount_ < bufferCount_ - 1 && FetchPrior()) {
+    }
+    insertBeforeId_ = -1;
+    activeRecord_ = recordCount_;
+    ++recordCount_;
+    BeginNewRecord();
+}
+
+// The new record at the active row: empty, then OnNewRecord fills it.
+void TDataSet::BeginNewRecord() {
+    TRecordBuffer& rec = buffers_[size_t(activeRecord_)];
+    rec.Clear();
+    rec.Id = -1;
+    rec.Flag = bfInserted;
+    bof_ = eof_ = false;
+    SetState(dsInsert);
+    try {
+        if (hasCalcFields_) CalculateFields(rec);
+        DoOnNewRecord();
+    } catch (...) {
+        RemoveInsertedBuffer();
+        SetState(dsBrowse);
+        Resync();
+        throw;
+    }
+    modified_ = false;
+    DataEvent(deDataSetChange);
+    RunDataSetEvent(AfterInsert_);
+    RunDataSetEvent(AfterScroll_);
+}
+
+void TDataSet::RemoveInsertedBuffer() {
+    std::rotate(buffers_.begin() + activeRecord_, buffers_.begin() + activeRecord_ + 1,
+                buffers_.begin() + recordCount_);
+    --recordCount_;
+    if (activeRecord_ >= recordCount_) activeRecord_ = qMax(0, recordCount_ - 1);
+}
+
+void TDataSet::CheckRequiredFields() {
+    for (TField* f : fields_.List()) {
+        if (f->Required() && !f->ReadOnly() && f->FieldKind() == fkData && f->IsNull()) {
+            f->FocusControl();
+            throw EDatabaseError(FormatArgs(SFieldRequired, f->DisplayName()));
+        }
+    }
+}
+
+void TDataSet::Post() {
+    UpdateRecord();
+    if (state_ == dsSetKey) {
+        SetState(dsBrowse);
+        return;
+    }
+    DataEvent(deCheckBrowseMode);
+    RunDataSetEvent(BeforePost_);
+    CheckRequiredFields();
+    TRecordBuffer& rec = buffers_[size_t(activeRecord_)];
+    bool inserting = state_ == dsInsert;
+    CheckOperation(
+        [&] {
+            if (inserting)
+                cursor_->InsertRecord(rec, insertBeforeId_);
+            else
+                cursor_->ModifyRecord(rec);
+        },
+        OnPostError_);
+    rec.Flag = bfCurrent;
+    TRecordId id = rec.Id;
+    SetState(dsBrowse);
+    LoadWindowAround(id, activeRecord_);
+    DataEvent(deDataSetChange);
+    RunDataSetEvent(AfterPost_);
+}
+
+void TDataSet::Cancel() {
+    if (state_ != dsEdit && state_ != dsInsert && state_ != dsSetKey) return;
+    if (state_ == dsSetKey) {
+        SetState(dsBrowse);
+        return;
+    }
+    DataEvent(deCheckBrowseMode);
+    RunDataSetEvent(BeforeCancel_);
+    bool inserting = state_ == dsInsert;
+    if (inserting) {
+        RemoveInsertedBuffer();
+        SetState(dsBrowse);
+        // Back to the record the new one was inserted in front of.
+        if (insertBeforeId_ >= 0 && cursor_->IdValid(insertBeforeId_))
+            LoadWindowAround(insertBeforeId_, activeRecord_);
+        else if (recordCount_ > 0)
+            LoadWindowAround(buffers_[size_t(activeRecord_)].Id, activeRecord_);
+        else
+            bof_ = eof_ = true;
+    } else {
+        buffers_[size_t(activeRecord_)] = originalBuffer_;
+        SetState(dsBrowse);
+    }
+    DataEvent(deDataSetChange);
+    RunDataSetEvent(AfterCancel_);
+    if (inserting) RunDataSetEvent(AfterScroll_);
+}
+
+void TDataSet::Delete() {
+    CheckActive();
+    if (state_ == dsInsert) {
+        Cancel();
+        return;
+    }
+    if (recordCount_ == 0) Error(SDataSetEmpty);
+    CheckCanModify();
+    DataEvent(deCheckBrowseMode);
+    RunDataSetEvent(BeforeDelete_);
+    RunDataSetEvent(BeforeScroll_);
+    TRecordId id = buffers_[size_t(activeRecord_)].Id;
+    CheckOperation([&] { cursor_->DeleteRecord(id); }, OnDeleteError_);
+    SetState(dsBrowse);
+    // The cursor stands on the record that followed the deleted one.
+    int row = activeRecord_;
+    ClearBuffers();
+    TGetResult r = cursor_->Fetch(gmCurrent, tempBuffer_);
+    if (r != grOK) r = cursor_->Fetch(gmPrior, tempBuffer_);
+    if (r == grOK) {
+        LoadWindowAround(tempBuffer_.Id, row);
+    } else {
+        bof_ = eof_ = true;
+    }
+    DataEvent(deDataSetChange);
+    RunDataSetEvent(AfterDelete_);
+    RunDataSetEvent(AfterScroll_);
+}
+
+} // namespace nuv

@@ -1,0 +1,599 @@
+#include "platform/db/FilterExpression.h"
+
+#include "platform/core/Exceptions.h"
+#include "platform/core/Variants.h"
+#include "platform/db/DBConsts.h"
+#include "platform/db/FilterParser.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+#include <optional>
+
+namespace nuv {
+
+namespace filter {
+
+using ValueSource = std::function<QVariant(int index)>;
+
+class Node {
+public:
+    virtual ~Node() = default;
+    virtual bool Eval(const ValueSource& valueOf) const = 0;
+};
+
+} // namespace filter
+
+namespace {
+
+using namespace filter;
+using NodePtr = std::unique_ptr<Node>;
+
+constexpr const char* SFilterTypeMismatch = "Type mismatch in expression";
+
+[[noreturn]] void raiseTypeMismatch() {
+    throw EDatabaseError(QString::fromLatin1(SFilterTypeMismatch));
+}
+
+template <typename T> int sign(T a, T b) {
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+bool holds(CompareOp op, int order) {
+    switch (op) {
+    case CompareOp::Equal:
+        return order == 0;
+    case CompareOp::NotEqual:
+        return order != 0;
+    case CompareOp::Less:
+        return order < 0;
+    case CompareOp::Greater:
+        return order > 0;
+    case CompareOp::LessEqual:
+        return order <= 0;
+    case CompareOp::GreaterEqual:
+        return order >= 0;
+    }
+    return false;
+}
+
+// The operator that gives the same result with its operands swapped.
+CompareOp mirrored(CompareOp op) {
+    switch (op) {
+    case CompareOp::Less:
+        return CompareOp::Greater;
+    case CompareOp::Greater:
+        return CompareOp::Less;
+    case CompareOp::LessEqual:
+        return CompareOp::GreaterEqual;
+    case CompareOp::GreaterEqual:
+        return CompareOp::LessEqual;
+    default:
+        return op;
+    }
+}
+
+// ---- Reading record values without conversions that allocate ----
+
+const QString& textOf(const QVariant& value, QString& scratch) {
+    if (value.typeId() == QMetaType::QString)
+        return *static_cast<const QString*>(value.constData());
+    scratch = value.toString();
+    return scratch;
+}
+
+// Dates, date-times and times of day as (day, millisecond of the day); a time
+// of day alone has day 0. Kept as a pair so no date, however far off or
+// invalid, overflows a single count.
+struct Moment {
+    qint64 day = 0;
+    int msecs = 0;
+    friend bool operator<(const Moment& a, const Moment& b) {
+        return a.day < b.day || (a.day == b.day && a.msecs < b.msecs);
+    }
+};
+
+Moment momentOf(const QDate& date, const QTime& time = QTime(0, 0)) {
+    return {date.toJulianDay(), time.msecsSinceStartOfDay()};
+}
+
+Moment momentOf(const QVariant& value) {
+    switch (value.typeId()) {
+    case QMetaType::QDate:
+        return momentOf(*static_cast<const QDate*>(value.constData()));
+    case QMetaType::QTime:
+        return {0, static_cast<const QTime*>(value.constData())->msecsSinceStartOfDay()};
+    case QMetaType::QDateTime: {
+        const auto* moment = static_cast<const QDateTime*>(value.constData());
+        return momentOf(moment->date(), moment->time());
+    }
+    default: {
+        const QDateTime moment = value.toDateTime();
+        return momentOf(moment.date(), moment.time());
+    }
+    }
+}
+
+struct IntegerOrder {
+    int operator()(const QVariant& a, qint64 b) const { return sign(a.toLongLong(), b); }
+    int operator()(const QVariant& a, const QVariant& b) const {
+        return sign(a.toLongLong(), b.toLongLong());
+    }
+};
+
+struct FloatOrder {
+    int operator()(const QVariant& a, double b) const { return sign(a.toDouble(), b); }
+    int operator()(const QVariant& a, const QVariant& b) const {
+        return sign(a.toDouble(), b.toDouble());
+    }
+};
+
+struct BooleanOrder {
+    int operator()(const QVariant& a, bool b) const { return sign(a.toBool(), b); }
+    int operator()(const QVariant& a, const QVariant& b) const {
+        return sign(a.toBool(), b.toBool());
+    }
+};
+
+struct MomentOrder {
+    int operator()(const QVariant& a, const Moment& b) const { return sign(momentOf(a), b); }
+    int operator()(const QVariant& a, const QVariant& b) const {
+        return sign(momentOf(a), momentOf(b));
+    }
+};
+
+// A case-insensitive literal is folded once; Qt folds the record's text as it compares.
+struct TextOrder {
+    Qt::CaseSensitivity sensitivity;
+    int operator()(const QVariant& a, const QString& b) const {
+        QString scratch;
+        return sign(textOf(a, scratch).compare(b, sensitivity), 0);
+    }
+    int operator()(const QVariant& a, const QVariant& b) const {
+        QString scratchA, scratchB;
+        return sign(textOf(a, scratchA).compare(textOf(b, scratchB), sensitivity), 0);
+    }
+};
+
+// Fields of types the filter does not know are compared the way keys are.
+struct VariantOrder {
+    bool caseInsensitive;
+    int operator()(const QVariant& a, const QVariant& b) const {
+        return VarCompare(a, b, caseInsensitive);
+    }
+};
+
+// ---- Evaluation nodes ----
+
+class ConstantNode : public Node {
+public:
+    explicit ConstantNode(bool value) : value_(value) {}
+    bool Eval(const ValueSource&) const override { return value_; }
+
+private:
+    bool value_;
+};
+
+class NotNode : public Node {
+public:
+    explicit NotNode(NodePtr term) : term_(std::move(term)) {}
+    bool Eval(const ValueSource& valueOf) const override { return !term_->Eval(valueOf); }
+
+private:
+    NodePtr term_;
+};
+
+// "and" (all terms hold) or "or" (any term holds), stopping at the first term that decides.
+class JoinNode : public Node {
+public:
+    JoinNode(std::vector<NodePtr> terms, bool all) : terms_(std::move(terms)), all_(all) {}
+    bool Eval(const ValueSource& valueOf) const override {
+        for (const NodePtr& term : terms_)
+            if (term->Eval(valueOf) != all_) return !all_;
+        return all_;
+    }
+
+private:
+    std::vector<NodePtr> terms_;
+    bool all_;
+};
+
+class IsNullNode : public Node {
+public:
+    IsNullNode(int field, bool negated) : field_(field), negated_(negated) {}
+    bool Eval(const ValueSource& valueOf) const override {
+        return VarIsNull(valueOf(field_)) != negated_;
+    }
+
+private:
+    int field_;
+    bool negated_;
+};
+
+class BooleanFieldNode : public Node {
+public:
+    explicit BooleanFieldNode(int field) : field_(field) {}
+    bool Eval(const ValueSource& valueOf) const override {
+        const QVariant value = valueOf(field_);
+        return !VarIsNull(value) && value.toBool();
+    }
+
+private:
+    int field_;
+};
+
+class PrefixNode : public Node {
+public:
+    PrefixNode(int field, QString prefix, Qt::CaseSensitivity sensitivity)
+        : field_(field), prefix_(std::move(prefix)), sensitivity_(sensitivity) {}
+    bool Eval(const ValueSource& valueOf) const override {
+        const QVariant value = valueOf(field_);
+        if (VarIsNull(value)) return false;
+        QString scratch;
+        return textOf(value, scratch).startsWith(prefix_, sensitivity_);
+    }
+
+private:
+    int field_;
+    QString prefix_;
+    Qt::CaseSensitivity sensitivity_;
+};
+
+template <typename Order, typename Literal> class FieldLiteralNode : public Node {
+public:
+    FieldLiteralNode(int field, CompareOp op, Literal literal, Order order)
+        : field_(field), op_(op), literal_(std::move(literal)), order_(order) {}
+    bool Eval(const ValueSource& valueOf) const override {
+        const QVariant value = valueOf(field_);
+        return !VarIsNull(value) && holds(op_, order_(value, literal_));
+    }
+
+private:
+    int field_;
+    CompareOp op_;
+    Literal literal_;
+    Order order_;
+};
+
+template <typename Order> class FieldFieldNode : public Node {
+public:
+    FieldFieldNode(int left, CompareOp op, int right, Order order)
+        : left_(left), right_(right), op_(op), order_(order) {}
+    bool Eval(const ValueSource& valueOf) const override {
+        const QVariant left = valueOf(left_);
+        if (VarIsNull(left)) return false;
+        const QVariant right = valueOf(right_);
+        return !VarIsNull(right) && holds(op_, order_(left, right));
+    }
+
+private:
+    int left_, right_;
+    CompareOp op_;
+    Order order_;
+};
+
+template <typename Order, typename Literal>
+NodePtr fieldWithLiteral(int field, CompareOp op, Literal literal, Order order = {}) {
+    return std::make_unique<FieldLiteralNode<Order, Literal>>(field, op, std::move(literal), order);
+}
+
+template <typename Order>
+NodePtr fieldWithField(int left, CompareOp op, int right, Order order = {}) {
+    return std::make_unique<FieldFieldNode<Order>>(left, op, right, order);
+}
+
+// ---- Converting literals to a field's type ----
+
+enum class Kind { Integer, Float, String, Boolean, Date, DateTime, Time, Other };
+
+Kind kindOf(QMetaType::Type type) {
+    switch (type) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        return Kind::Integer;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return Kind::Float;
+    case QMetaType::QString:
+    case QMetaType::QChar:
+        return Kind::String;
+    case QMetaType::Bool:
+        return Kind::Boolean;
+    case QMetaType::QDate:
+        return Kind::Date;
+    case QMetaType::QDateTime:
+        return Kind::DateTime;
+    case QMetaType::QTime:
+        return Kind::Time;
+    default:
+        return Kind::Other;
+    }
+}
+
+bool isNumber(Kind kind) {
+    return kind == Kind::Integer || kind == Kind::Float;
+}
+
+bool isCalendar(Kind kind) {
+    return kind == Kind::Date || kind == Kind::DateTime;
+}
+
+// A number literal, or a string literal holding a number.
+Operand numberOf(const Operand& literal) {
+    if (literal.kind == Operand::Kind::Number) return literal;
+    if (literal.kind != Operand::Kind::String) raiseTypeMismatch();
+    Operand number;
+    number.kind = Operand::Kind::Number;
+    const QString text = literal.text.trimmed();
+    number.integer = text.toLongLong(&number.isInteger);
+    bool ok = number.isInteger;
+    number.number = number.isInteger ? double(number.integer) : text.toDouble(&ok);
+    if (!ok) raiseTypeMismatch();
+    return number;
+}
+
+std::optional<QDate> parseDate(const QString& text) {
+    struct Pattern {
+        QRegularExpression expression;
+        int year, month, day; // capture numbers
+    };
+    static const Pattern patterns[] = {
+        {QRegularExpression(QStringLiteral(R"(^(\d{4})-(\d{1,2})-(\d{1,2})$)")), 1, 2, 3},
+        {QRegularExpression(QStringLiteral(R"(^(\d{1,2})/(\d{1,2})/(\d{4})$)")), 3, 1, 2},
+        {QRegularExpression(QStringLiteral(R"(^(\d{1,2})\.(\d{1,2})\.(\d{4})$)")), 3, 2, 1},
+    };
+    for (const Pattern& pattern : patterns) {
+        const QRegularExpressionMatch match = pattern.expression.match(text);
+        if (!match.hasMatch()) continue;
+        const QDate date(match.captured(pattern.year).toInt(),
+                         match.captured(pattern.month).toInt(),
+                         match.captured(pattern.day).toInt());
+        if (date.isValid()) return date;
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::optional<QTime> parseTime(const QString& text) {
+    static const QRegularExpression pattern(
+        QStringLiteral(R"(^(\d{1,2}):(\d{2})(?::(\d{2})(?:\.(\d{1,3}))?)?$)"));
+    const QRegularExpressionMatch match = pattern.match(text);
+    if (!match.hasMatch()) return std::nullopt;
+    const QString fraction = match.captured(4);
+    const QTime time(match.captured(1).toInt(), match.captured(2).toInt(),
+                     match.captured(3).toInt(), fraction.leftJustified(3, u'0').toInt());
+    if (!time.isValid()) return std::nullopt;
+    return time;
+}
+
+// A date with an optional time ("2020-05-01 14:30").
+Moment calendarLiteral(const QString& literal) {
+    const QString text = literal.trimmed();
+    qsizetype split = text.indexOf(u' ');
+    if (split < 0) split = text.indexOf(u'T');
+    const std::optional<QDate> date = parseDate(split < 0 ? text : text.left(split));
+    if (!date) raiseTypeMismatch();
+    if (split < 0) return momentOf(*date);
+    const std::optional<QTime> time = parseTime(text.mid(split + 1).trimmed());
+    if (!time) raiseTypeMismatch();
+    return momentOf(*date, *time);
+}
+
+Moment timeLiteral(const QString& literal) {
+    const std::optional<QTime> time = parseTime(literal.trimmed());
+    if (!time) raiseTypeMismatch();
+    return {0, time->msecsSinceStartOfDay()};
+}
+
+bool booleanLiteral(const Operand& literal) {
+    if (literal.kind == Operand::Kind::Boolean) return literal.boolean;
+    if (literal.kind == Operand::Kind::String) {
+        const QString text = literal.text.trimmed();
+        if (text.compare(QLatin1StringView("true"), Qt::CaseInsensitive) == 0) return true;
+        if (text.compare(QLatin1StringView("false"), Qt::CaseInsensitive) == 0) return false;
+    }
+    raiseTypeMismatch();
+}
+
+QVariant variantOf(const Operand& literal) {
+    switch (literal.kind) {
+    case Operand::Kind::String:
+        return literal.text;
+    case Operand::Kind::Number:
+        return literal.isInteger ? QVariant(literal.integer) : QVariant(literal.number);
+    case Operand::Kind::Boolean:
+        return literal.boolean;
+    default:
+        return QVariant();
+    }
+}
+
+// ---- Compiling the syntax tree ----
+
+class Compiler {
+public:
+    Compiler(const TFilterFieldResolver& resolve, TFilterOptions options)
+        : resolve_(resolve), options_(options) {}
+
+    NodePtr Compile(const Condition& condition) {
+        switch (condition.kind) {
+        case Condition::Kind::Or:
+        case Condition::Kind::And: {
+            std::vector<NodePtr> terms;
+            for (const auto& term : condition.terms)
+                terms.push_back(Compile(*term));
+            return std::make_unique<JoinNode>(std::move(terms),
+                                              condition.kind == Condition::Kind::And);
+        }
+        case Condition::Kind::Not:
+            return std::make_unique<NotNode>(Compile(*condition.terms.front()));
+        case Condition::Kind::Compare:
+            return compare(condition.left, condition.op, condition.right);
+        case Condition::Kind::IsNull:
+            return isNull(condition.left, condition.negated);
+        case Condition::Kind::Operand:
+            return alone(condition.left);
+        }
+        raiseTypeMismatch();
+    }
+
+    QList<int> Fields() const { return fields_; }
+
+private:
+    struct Field {
+        int index;
+        Kind kind;
+    };
+
+    Qt::CaseSensitivity sensitivity() const {
+        return options_.testFlag(foCaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    }
+
+    Field field(const Operand& operand) {
+        const TFilterFieldInfo info = resolve_ ? resolve_(operand.text) : TFilterFieldInfo();
+        if (info.index < 0) throw EDatabaseError(SFieldNotFound, operand.text);
+        if (!fields_.contains(info.index)) fields_.append(info.index);
+        return {info.index, kindOf(info.type)};
+    }
+
+    NodePtr compare(const Operand& left, CompareOp op, const Operand& right) {
+        if (left.kind == Operand::Kind::Null || right.kind == Operand::Kind::Null) {
+            const Operand& other = left.kind == Operand::Kind::Null ? right : left;
+            if (op == CompareOp::Equal || op == CompareOp::NotEqual)
+                return isNull(other, op == CompareOp::NotEqual);
+            if (other.kind == Operand::Kind::Field) field(other);
+            return std::make_unique<ConstantNode>(false);
+        }
+        if (left.IsLiteral() && right.IsLiteral()) return compareLiterals(left, op, right);
+        if (left.IsLiteral()) return compare(right, mirrored(op), left);
+        const Field subject = field(left);
+        if (right.IsLiteral()) return compareWithLiteral(subject, op, right);
+        return compareFields(subject, op, field(right));
+    }
+
+    bool isPrefix(CompareOp op, const Operand& literal) const {
+        return op == CompareOp::Equal && literal.kind == Operand::Kind::String &&
+               !options_.testFlag(foNoPartialCompare) && literal.text.endsWith(u'*');
+    }
+
+    QString folded(const QString& text) const {
+        return sensitivity() == Qt::CaseInsensitive ? text.toCaseFolded() : text;
+    }
+
+    NodePtr compareWithLiteral(Field field, CompareOp op, const Operand& literal) {
+        switch (field.kind) {
+        case Kind::Integer: {
+            const Operand number = numberOf(literal);
+            if (number.isInteger)
+                return fieldWithLiteral<IntegerOrder>(field.index, op, number.integer);
+            return fieldWithLiteral<FloatOrder>(field.index, op, number.number);
+        }
+        case Kind::Float:
+            return fieldWithLiteral<FloatOrder>(field.index, op, numberOf(literal).number);
+        case Kind::String:
+            if (literal.kind != Operand::Kind::String) raiseTypeMismatch();
+            if (isPrefix(op, literal))
+                return std::make_unique<PrefixNode>(field.index, folded(literal.text.chopped(1)),
+                                                    sensitivity());
+            return fieldWithLiteral(field.index, op, folded(literal.text),
+                                    TextOrder{sensitivity()});
+        case Kind::Boolean:
+            return fieldWithLiteral<BooleanOrder>(field.index, op, booleanLiteral(literal));
+        case Kind::Date:
+        case Kind::DateTime:
+        case Kind::Time:
+            if (literal.kind != Operand::Kind::String) raiseTypeMismatch();
+            return fieldWithLiteral<MomentOrder>(field.index, op,
+                                                 field.kind == Kind::Time
+                                                     ? timeLiteral(literal.text)
+                                                     : calendarLiteral(literal.text));
+        case Kind::Other:
+            break;
+        }
+        return fieldWithLiteral(field.index, op, variantOf(literal),
+                                VariantOrder{sensitivity() == Qt::CaseInsensitive});
+    }
+
+    NodePtr compareFields(Field left, CompareOp op, Field right) {
+        if (left.kind == Kind::Other || right.kind == Kind::Other)
+            return fieldWithField(left.index, op, right.index,
+                                  VariantOrder{sensitivity() == Qt::CaseInsensitive});
+        if (left.kind == Kind::Integer && right.kind == Kind::Integer)
+            return fieldWithField<IntegerOrder>(left.index, op, right.index);
+        if (isNumber(left.kind) && isNumber(right.kind))
+            return fieldWithField<FloatOrder>(left.index, op, right.index);
+        if ((isCalendar(left.kind) && isCalendar(right.kind)) ||
+            (left.kind == Kind::Time && right.kind == Kind::Time))
+            return fieldWithField<MomentOrder>(left.index, op, right.index);
+        if (left.kind != right.kind) raiseTypeMismatch();
+        if (left.kind == Kind::Boolean)
+            return fieldWithField<BooleanOrder>(left.index, op, right.index);
+        return fieldWithField(left.index, op, right.index, TextOrder{sensitivity()});
+    }
+
+    // Two literals give the same answer for every record.
+    NodePtr compareLiterals(const Operand& left, CompareOp op, const Operand& right) {
+        if (left.kind != right.kind) raiseTypeMismatch();
+        const bool caseInsensitive = sensitivity() == Qt::CaseInsensitive;
+        if (isPrefix(op, right) || isPrefix(op, left)) {
+            const Operand& pattern = isPrefix(op, right) ? right : left;
+            const Operand& text = isPrefix(op, right) ? left : right;
+            return std::make_unique<ConstantNode>(
+                text.text.startsWith(pattern.text.chopped(1), sensitivity()));
+        }
+        return std::make_unique<ConstantNode>(
+            holds(op, VarCompare(variantOf(left), variantOf(right), caseInsensitive)));
+    }
+
+    NodePtr isNull(const Operand& operand, bool negated) {
+        if (operand.IsLiteral())
+            return std::make_unique<ConstantNode>((operand.kind == Operand::Kind::Null) != negated);
+        return std::make_unique<IsNullNode>(field(operand).index, negated);
+    }
+
+    // A condition of one operand: a boolean field or literal.
+    NodePtr alone(const Operand& operand) {
+        if (operand.kind == Operand::Kind::Boolean)
+            return std::make_unique<ConstantNode>(operand.boolean);
+        if (operand.kind != Operand::Kind::Field) raiseTypeMismatch();
+        const Field subject = field(operand);
+        if (subject.kind != Kind::Boolean) raiseTypeMismatch();
+        return std::make_unique<BooleanFieldNode>(subject.index);
+    }
+
+    const TFilterFieldResolver& resolve_;
+    TFilterOptions options_;
+    QList<int> fields_;
+};
+
+} // namespace
+
+TFilterExpression::TFilterExpression() = default;
+
+TFilterExpression TFilterExpression::Compile(const QString& text,
+                                             const TFilterFieldResolver& resolve,
+                                             TFilterOptions options) {
+    TFilterExpression expression;
+    expression.text_ = text;
+    expression.options_ = options;
+    const std::unique_ptr<Condition> syntax = ParseFilter(text);
+    if (!syntax) return expression;
+    Compiler compiler(resolve, options);
+    expression.root_ = compiler.Compile(*syntax);
+    expression.fields_ = compiler.Fields();
+    return expression;
+}
+
+bool TFilterExpression::Matches(const std::function<QVariant(int index)>& valueOf) const {
+    return !root_ || root_->Eval(valueOf);
+}
+
+} // namespace nuv
