@@ -12,7 +12,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libcups2-dev
   # run: Qt platform plugins and database drivers
-  qt6-qpa-plugins libqt6sql6-sqlite libqt6sql6-psql fonts-dejavu-core
+  qt6-qpa-plugins libqt6sql6-sqlite libqt6sql6-psql fonts-dejavu-core tzdata
   # tests and benchmarks
   googletest libgtest-dev libbenchmark-dev
   # servers the tests start

@@ -179,7 +179,7 @@ QDateTime StreamDateToDateTime(double value) {
         date = date.addDays(1);
         msecs = 0;
     }
-    return QDateTime(date, QTime::fromMSecsSinceStartOfDay(int(msecs)));
+    return QDateTime(date, QTime::fromMSecsSinceStartOfDay(int(msecs)), Qt::UTC);
 }
 
 } // namespace nuv

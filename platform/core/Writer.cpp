@@ -394,10 +394,10 @@ void TWriter::WriteVariant(const QVariant& value) {
         WriteBinary(value.toByteArray());
         return;
     case QMetaType::QDate:
-        WriteDate(DateTimeToStreamDate(QDateTime(value.toDate(), QTime(0, 0))));
+        WriteDate(DateTimeToStreamDate(QDateTime(value.toDate(), QTime(0, 0), Qt::UTC)));
         return;
     case QMetaType::QTime:
-        WriteDate(DateTimeToStreamDate(QDateTime(QDate(1899, 12, 30), value.toTime())));
+        WriteDate(DateTimeToStreamDate(QDateTime(QDate(1899, 12, 30), value.toTime(), Qt::UTC)));
         return;
     case QMetaType::QDateTime:
         WriteDate(DateTimeToStreamDate(value.toDateTime()));

@@ -76,8 +76,9 @@ public:
     virtual void FilterChanged() = 0;
 
     // Finds the first record (in the current order) whose columns match
-    // values; values are in the columns' native value types. Returns -1
-    // when none matches.
+    // values and stands on it; values are converted to the columns' types
+    // (EDatabaseError when one does not convert). Returns -1 when none
+    // matches; the position is then undefined.
     virtual TRecordId FindRecord(const QList<int>& columns, const QVariantList& values,
                                  TLocateOptions options) = 0;
 };

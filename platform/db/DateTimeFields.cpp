@@ -34,10 +34,10 @@ bool TDateTimeField::GetValue(QDateTime& value) const {
     const QVariant native = GetNativeValue();
     switch (native.typeId()) {
     case QMetaType::QDate:
-        value = QDateTime(native.toDate(), QTime(0, 0));
+        value = QDateTime(native.toDate(), QTime(0, 0), Qt::UTC);
         return true;
     case QMetaType::QTime:
-        value = QDateTime(kTimeOnlyDate, native.toTime());
+        value = QDateTime(kTimeOnlyDate, native.toTime(), Qt::UTC);
         return true;
     case QMetaType::QDateTime:
         value = native.toDateTime();
@@ -111,10 +111,10 @@ void TDateTimeField::SetAsVariantValue(const QVariant& value) {
         SetAsStringValue(value.toString());
         return;
     case QMetaType::QDate:
-        SetAsDateTimeValue(QDateTime(value.toDate(), QTime(0, 0)));
+        SetAsDateTimeValue(QDateTime(value.toDate(), QTime(0, 0), Qt::UTC));
         return;
     case QMetaType::QTime:
-        SetAsDateTimeValue(QDateTime(kTimeOnlyDate, value.toTime()));
+        SetAsDateTimeValue(QDateTime(kTimeOnlyDate, value.toTime(), Qt::UTC));
         return;
     case QMetaType::QDateTime:
         SetAsDateTimeValue(value.toDateTime());
@@ -155,10 +155,10 @@ QString TDateField::FormattedText(const QDateTime& value) const {
 
 QDateTime TDateField::ParseText(const QString& text) const {
     if (std::optional<QDate> date = ParseDateText(text, DisplayFormat()))
-        return QDateTime(*date, QTime(0, 0));
+        return QDateTime(*date, QTime(0, 0), Qt::UTC);
     // A date-time text gives its day.
     if (std::optional<QDateTime> dateTime = ParseDateTimeText(text))
-        return QDateTime(dateTime->date(), QTime(0, 0));
+        return QDateTime(dateTime->date(), QTime(0, 0), Qt::UTC);
     throw EConvertError(SNotADate, text);
 }
 
@@ -179,7 +179,7 @@ QString TTimeField::FormattedText(const QDateTime& value) const {
 QDateTime TTimeField::ParseText(const QString& text) const {
     const std::optional<QTime> time = ParseTimeText(text, DisplayFormat());
     if (!time) throw EConvertError(SNotATime, text);
-    return QDateTime(kTimeOnlyDate, *time);
+    return QDateTime(kTimeOnlyDate, *time, Qt::UTC);
 }
 
 } // namespace nuv

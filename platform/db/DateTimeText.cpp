@@ -59,10 +59,10 @@ std::optional<QDateTime> ParseDateTimeText(const QString& text, const QString& f
     const qsizetype split = trimmed.indexOf(QRegularExpression(QStringLiteral("[ T]")));
     const std::optional<QDate> date = ParseDateText(split < 0 ? trimmed : trimmed.left(split));
     if (!date) return std::nullopt;
-    if (split < 0) return QDateTime(*date, QTime(0, 0));
+    if (split < 0) return QDateTime(*date, QTime(0, 0), Qt::UTC);
     const std::optional<QTime> time = ParseTimeText(trimmed.mid(split + 1));
     if (!time) return std::nullopt;
-    return QDateTime(*date, *time);
+    return QDateTime(*date, *time, Qt::UTC);
 }
 
 } // namespace nuv

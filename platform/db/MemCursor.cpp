@@ -230,16 +230,16 @@ void TMemCursor::SetFilter(TRecordPredicate accept) {
 // ---------------------------------------------------------------------------
 // Searching
 
-std::vector<TMemCursor::KeyPart> TMemCursor::MakeKey(const QList<int>& columns,
-                                                     const QVariantList& values, bool partial,
-                                                     bool caseInsensitive) const {
+TMemCursor::Key TMemCursor::MakeKey(const QList<int>& columns, const QVariantList& values,
+                                    bool partial, bool caseInsensitive) const {
     Q_UNUSED(caseInsensitive);
-    std::vector<KeyPart> key;
+    Key key;
     for (qsizetype i = 0; i < columns.size(); ++i) {
         const TFieldDef& def = store_->Defs().Items(columns[i]);
         KeyPart part;
         part.column = columns[i];
-        part.slot.assign(size_t(1 + def.DataSize()), 0);
+        part.slot.resize(1 + def.DataSize());
+        std::fill(part.slot.begin(), part.slot.end(), 0);
         const QVariant value = values.value(i);
         if (value.isValid() && !value.isNull()) {
             if (!VariantToNative(def.DataType, def.Size, value, part.slot.data() + 1))
@@ -247,13 +247,12 @@ std::vector<TMemCursor::KeyPart> TMemCursor::MakeKey(const QList<int>& columns,
             part.slot[0] = 1;
         }
         part.prefix = partial && i == columns.size() - 1 && def.DataType == ftString;
-        key.push_back(std::move(part));
+        key.append(std::move(part));
     }
     return key;
 }
 
-bool TMemCursor::Matches(TRecordId id, const std::vector<KeyPart>& key,
-                         bool caseInsensitive) const {
+bool TMemCursor::Matches(TRecordId id, const Key& key, bool caseInsensitive) const {
     for (const KeyPart& part : key) {
         const char* slot = SlotIn(id, part.column);
         if (part.prefix) {
@@ -266,14 +265,14 @@ bool TMemCursor::Matches(TRecordId id, const std::vector<KeyPart>& key,
     return true;
 }
 
-qint64 TMemCursor::SearchSorted(const std::vector<KeyPart>& key, bool caseInsensitive) const {
-    if (key.size() > size_t(orderColumns_.size()) || orderDescending_) return -1;
-    for (size_t i = 0; i < key.size(); ++i) {
-        if (orderColumns_[qsizetype(i)] != key[i].column) return -1;
+qint64 TMemCursor::SearchSorted(const Key& key, bool caseInsensitive) const {
+    if (key.size() > orderColumns_.size() || orderDescending_) return -1;
+    for (qsizetype i = 0; i < key.size(); ++i) {
+        if (orderColumns_[i] != key[i].column) return -1;
         if (TypeOf(key[i].column) == ftString && caseInsensitive != orderCaseInsensitive_)
             return -1;
     }
-    auto below = [&](TRecordId id, const std::vector<KeyPart>& k) {
+    auto below = [&](TRecordId id, const Key& k) {
         for (const KeyPart& part : k) {
             int c = CompareNativeSlots(TypeOf(part.column), SlotIn(id, part.column),
                                        part.slot.data(), orderCaseInsensitive_);
@@ -287,16 +286,20 @@ qint64 TMemCursor::SearchSorted(const std::vector<KeyPart>& key, bool caseInsens
 TRecordId TMemCursor::FindRecord(const QList<int>& columns, const QVariantList& values,
                                  TLocateOptions options) {
     bool ci = options.testFlag(loCaseInsensitive);
-    std::vector<KeyPart> key = MakeKey(columns, values, options.testFlag(loPartialKey), ci);
+    Key key = MakeKey(columns, values, options.testFlag(loPartialKey), ci);
     qint64 start = SearchSorted(key, ci);
     if (start >= 0) {
         // Sorted by the key: matches, if any, start at the lower bound.
-        if (start < qint64(view_.size()) && Matches(view_[size_t(start)], key, ci))
-            return view_[size_t(start)];
-        return -1;
+        if (start >= qint64(view_.size()) || !Matches(view_[size_t(start)], key, ci)) return -1;
+        pos_ = start;
+        return view_[size_t(start)];
     }
-    for (TRecordId id : view_)
-        if (Matches(id, key, ci)) return id;
+    for (qint64 p = 0; p < qint64(view_.size()); ++p) {
+        if (Matches(view_[size_t(p)], key, ci)) {
+            pos_ = p;
+            return view_[size_t(p)];
+        }
+    }
     return -1;
 }
 

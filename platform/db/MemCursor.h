@@ -3,6 +3,7 @@
 #include "platform/db/DataCursor.h"
 #include "platform/db/MemStore.h"
 
+#include <QVarLengthArray>
 #include <memory>
 #include <vector>
 
@@ -48,10 +49,12 @@ public:
 
 private:
     struct KeyPart {
-        int column;
-        std::vector<char> slot; // flag byte + native value
-        bool prefix = false;    // partial match on the last text column
+        int column = 0;
+        QVarLengthArray<char, 24> slot; // flag byte + native value
+        bool prefix = false;            // partial match on the last text column
     };
+    // Keys are built per search; short ones stay off the heap.
+    using Key = QVarLengthArray<KeyPart, 2>;
 
     void RebuildView();
     bool Accepts(TRecordId id);
@@ -63,12 +66,12 @@ private:
     void RemoveFromView(TRecordId id);
     qint64 PositionOf(TRecordId id);
     void EnsurePositions();
-    std::vector<KeyPart> MakeKey(const QList<int>& columns, const QVariantList& values,
-                                 bool partial, bool caseInsensitive) const;
-    bool Matches(TRecordId id, const std::vector<KeyPart>& key, bool caseInsensitive) const;
+    Key MakeKey(const QList<int>& columns, const QVariantList& values, bool partial,
+                bool caseInsensitive) const;
+    bool Matches(TRecordId id, const Key& key, bool caseInsensitive) const;
     // First view position whose sort key is not below key, when the view is
     // sorted by key's columns; -1 otherwise.
-    qint64 SearchSorted(const std::vector<KeyPart>& key, bool caseInsensitive) const;
+    qint64 SearchSorted(const Key& key, bool caseInsensitive) const;
     TFieldType TypeOf(int column) const { return store_->Defs().Items(column).DataType; }
     const char* SlotIn(TRecordId id, int column) const {
         return store_->Row(id) + store_->Layout().DataSlots[column].Offset;
@@ -85,7 +88,7 @@ private:
     QList<int> orderColumns_;
     bool orderCaseInsensitive_ = false;
     bool orderDescending_ = false;
-    std::vector<KeyPart> range_;
+    Key range_;
     TRecordPredicate filter_;
 };
 

@@ -36,7 +36,7 @@ QDateTime DoubleToDateTime(double value) {
         date = date.addDays(1);
         ms = 0;
     }
-    return QDateTime(date, QTime::fromMSecsSinceStartOfDay(ms));
+    return QDateTime(date, QTime::fromMSecsSinceStartOfDay(ms), Qt::UTC);
 }
 
 QByteArray TruncateUtf8(const QByteArray& utf8, int maxBytes) {
@@ -133,8 +133,9 @@ bool VariantToNative(TFieldType type, int size, const QVariant& value, char* dat
         return true;
     }
     case ftDateTime: {
-        QDateTime dt = value.typeId() == QMetaType::QDate ? QDateTime(value.toDate(), QTime(0, 0))
-                                                          : value.toDateTime();
+        QDateTime dt = value.typeId() == QMetaType::QDate
+                           ? QDateTime(value.toDate(), QTime(0, 0), Qt::UTC)
+                           : value.toDateTime();
         if (!dt.isValid()) return false;
         store<double>(data, DateTimeToDouble(dt));
         return true;

@@ -72,7 +72,7 @@ TTestComponent* makeRichComponent(Scene& scene) {
     c->SetOptions(TTestComponent::opSecond | TTestComponent::opThird);
     c->SetItems({"x", "y y", ""});
     c->SetData(QByteArray("\0\1\2", 3));
-    c->SetStamp(QDateTime(QDate(2024, 2, 29), QTime(13, 45, 30, 250)));
+    c->SetStamp(QDateTime(QDate(2024, 2, 29), QTime(13, 45, 30, 250), Qt::UTC));
     c->SQL()->FromStringList({"select *", "from People", ""});
     c->Font()->SetName("Mono");
     c->Lines()->Add();
@@ -168,7 +168,7 @@ TEST(Filer, EveryValueTypeRoundTripsAndSkips) {
          [](TReader& r) { EXPECT_EQ(r.ReadFloat(), -12.3456); }},
         {"date", [](TWriter& w) { w.WriteDate(-1.25); }, vaDate,
          [](TReader& r) {
-             EXPECT_EQ(r.ReadVariant().toDateTime(), QDateTime(QDate(1899, 12, 29), QTime(6, 0)));
+             EXPECT_EQ(r.ReadVariant().toDateTime(), QDateTime(QDate(1899, 12, 29), QTime(6, 0), Qt::UTC));
          }},
         {"string 255", [&](TWriter& w) { w.WriteString(ascii255); }, vaString,
          [&](TReader& r) { EXPECT_EQ(r.ReadString(), ascii255); }},

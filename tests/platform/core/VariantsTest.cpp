@@ -35,7 +35,7 @@ TEST(Variants, CompareOrdersAsDatasetsNeed) {
         {"abc", "ABD", false, 1}, // code point order
         {"abc", "ABD", true, -1},
         {"abc", "ABC", true, 0},
-        {d, QDateTime(d, QTime(10, 0)), false, -1},
+        {d, QDateTime(d, QTime(10, 0), Qt::UTC), false, -1},
         {QTime(9, 0), QTime(8, 59), false, 1},
         {"10", 9, false, 1}, // numeric text against a number
         {VarArrayOf({1, "b"}), VarArrayOf({1, "a"}), false, 1},

@@ -58,12 +58,12 @@ const ConversionCase ConversionCases[] = {
     {ftTime, QTime(18, 0), "18:00:00", QTime(18, 0), "18:00:00", std::nullopt, 0.75},
     {ftTime, "6:00:00.250", "06:00:00.250", QTime(6, 0, 0, 250), "06:00:00.250", std::nullopt,
      (6 * 3600000 + 250) / 86400000.0},
-    {ftDateTime, QDateTime(QDate(2024, 3, 5), QTime(12, 0)), "2024-03-05 12:00:00",
-     QDateTime(QDate(2024, 3, 5), QTime(12, 0)), "2024-03-05 12:00:00", std::nullopt, 45356.5},
+    {ftDateTime, QDateTime(QDate(2024, 3, 5), QTime(12, 0), Qt::UTC), "2024-03-05 12:00:00",
+     QDateTime(QDate(2024, 3, 5), QTime(12, 0), Qt::UTC), "2024-03-05 12:00:00", std::nullopt, 45356.5},
     {ftDateTime, "2024-03-05T06:00", "2024-03-05 06:00:00",
-     QDateTime(QDate(2024, 3, 5), QTime(6, 0)), "2024-03-05 06:00:00", std::nullopt, 45356.25},
+     QDateTime(QDate(2024, 3, 5), QTime(6, 0), Qt::UTC), "2024-03-05 06:00:00", std::nullopt, 45356.25},
     {ftDateTime, QDate(1899, 12, 29), "1899-12-29 00:00:00",
-     QDateTime(QDate(1899, 12, 29), QTime(0, 0)), "1899-12-29 00:00:00", std::nullopt, -1.0},
+     QDateTime(QDate(1899, 12, 29), QTime(0, 0), Qt::UTC), "1899-12-29 00:00:00", std::nullopt, -1.0},
     {ftDateTime, N, "", N, "", std::nullopt, 0.0},
     {ftMemo, QString::fromUtf8("Grüße"), QString::fromUtf8("Grüße"), QString::fromUtf8("Grüße"),
      "(MEMO)", std::nullopt, std::nullopt},
@@ -104,9 +104,9 @@ TEST(FieldConversion, TypedSettersConvertToTheFieldsType) {
     s->SetAsBoolean(true);
     EXPECT_EQ(s->AsString(), "True");
     EXPECT_TRUE(s->AsBoolean());
-    s->SetAsDateTime(QDateTime(QDate(2024, 3, 5), QTime(8, 15)));
+    s->SetAsDateTime(QDateTime(QDate(2024, 3, 5), QTime(8, 15), Qt::UTC));
     EXPECT_EQ(s->AsString(), "2024-03-05"); // cut to the field's 10 bytes
-    EXPECT_EQ(s->AsDateTime(), QDateTime(QDate(2024, 3, 5), QTime(0, 0)));
+    EXPECT_EQ(s->AsDateTime(), QDateTime(QDate(2024, 3, 5), QTime(0, 0), Qt::UTC));
     s->SetAsString("8:15");
     EXPECT_THROW(s->AsDateTime(), EConvertError);
 
@@ -117,14 +117,14 @@ TEST(FieldConversion, TypedSettersConvertToTheFieldsType) {
     EXPECT_EQ(i->AsInteger(), 1000000000);
 
     TField* d = t.Field(ftDate);
-    d->SetAsDateTime(QDateTime(QDate(2024, 3, 5), QTime(23, 59)));
+    d->SetAsDateTime(QDateTime(QDate(2024, 3, 5), QTime(23, 59), Qt::UTC));
     EXPECT_EQ(d->AsVariant(), QDate(2024, 3, 5)); // the time of day is dropped
     d->SetAsFloat(45356.75);
-    EXPECT_EQ(d->AsDateTime(), QDateTime(QDate(2024, 3, 5), QTime(0, 0)));
+    EXPECT_EQ(d->AsDateTime(), QDateTime(QDate(2024, 3, 5), QTime(0, 0), Qt::UTC));
 
     TField* tm = t.Field(ftTime);
-    tm->SetAsDateTime(QDateTime(QDate(2024, 3, 5), QTime(7, 45)));
-    EXPECT_EQ(tm->AsDateTime(), QDateTime(QDate(1899, 12, 30), QTime(7, 45)));
+    tm->SetAsDateTime(QDateTime(QDate(2024, 3, 5), QTime(7, 45), Qt::UTC));
+    EXPECT_EQ(tm->AsDateTime(), QDateTime(QDate(1899, 12, 30), QTime(7, 45), Qt::UTC));
 
     TField* b = t.Field(ftBoolean);
     b->SetAsVariant(0);
@@ -327,7 +327,7 @@ TEST(FieldConversion, NativeBytesRoundTripExactly) {
         {ftCurrency, 19.99, bytesOf<double>(19.99)},
         {ftDate, QDate(2024, 3, 5), bytesOf<qint32>(qint32(QDate(2024, 3, 5).toJulianDay()))},
         {ftTime, QTime(14, 30), bytesOf<qint32>(52200000)},
-        {ftDateTime, QDateTime(QDate(2024, 3, 5), QTime(12, 0)), bytesOf<double>(45356.5)},
+        {ftDateTime, QDateTime(QDate(2024, 3, 5), QTime(12, 0), Qt::UTC), bytesOf<double>(45356.5)},
     };
     AllTypesTable t;
     for (const NativeCase& c : cases) {

@@ -215,7 +215,7 @@ TEST(Field, DatesAreShownWithDisplayFormatAndReadBack) {
     auto* dt = static_cast<TDateTimeField*>(t.Field(ftDateTime));
     dt->SetDisplayFormat("dd.MM.yyyy HH:mm");
     dt->SetText("05.03.2024 09:10");
-    EXPECT_EQ(dt->AsDateTime(), QDateTime(QDate(2024, 3, 5), QTime(9, 10)));
+    EXPECT_EQ(dt->AsDateTime(), QDateTime(QDate(2024, 3, 5), QTime(9, 10), Qt::UTC));
     EXPECT_EQ(dt->DisplayText(), "05.03.2024 09:10");
 }
 

@@ -35,7 +35,7 @@ QList<QVariantList> records() {
     const QDateTime noon(QDate(2020, 1, 15), QTime(12, 0));
     return {
         {1, "Germany", 10.5, true, QDate(2020, 1, 15), 2, "Anna", 3LL, QTime(9, 30),
-         QDateTime(QDate(2020, 1, 15), QTime(0, 0))},
+         QDateTime(QDate(2020, 1, 15), QTime(0, 0), Qt::UTC)},
         {2, "O'Brien", 3.0, false, QDate(1999, 12, 31), N, "anna", 1LL, QTime(14, 0), noon},
         {3, "germany", 2.5, true, QDate(2020, 3, 1), 1, "Bob", 3LL, QTime(8, 15, 30), N},
         {4, "Ger*", 12.0, false, N, 2, N, 12LL, N, N},

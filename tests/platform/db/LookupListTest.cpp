@@ -32,8 +32,8 @@ TEST(LookupList, KeysMatchAsTheDatasetComparesValues) {
         {QVariantList{1, "A"}, QVariant()},
         {QVariantList{"1", "a"}, QVariant()},
         {QVariantList{2}, "two"}, // a one-value array is the value
-        {QDateTime(QDate(2024, 3, 5), QTime(0, 0)), "date"},
-        {QDateTime(QDate(2024, 3, 5), QTime(0, 0, 1)), QVariant()},
+        {QDateTime(QDate(2024, 3, 5), QTime(0, 0), Qt::UTC), "date"},
+        {QDateTime(QDate(2024, 3, 5), QTime(0, 0, 1), Qt::UTC), QVariant()},
         {QVariant(), "null"},
         {0.5, "half"},
         {0.50000000000000011, QVariant()},
