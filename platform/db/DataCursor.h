@@ -55,12 +55,14 @@ public:
     // and stands on it. Fills buffer's id and values the source assigns
     // (auto-increment). Raises EDatabaseError with nothing stored.
     virtual void InsertRecord(TRecordBuffer& buffer, TRecordId before) = 0;
-    // Replaces the values of record buffer.Id and stands on it; raises with
-    // the record unchanged.
-    virtual void ModifyRecord(TRecordBuffer& buffer) = 0;
-    // Deletes the record; the cursor stands on the record that followed it,
-    // or on the end crack.
-    virtual void DeleteRecord(TRecordId id) = 0;
+    // Replaces the values of record buffer.Id and stands on it; original
+    // holds the values as they were read, so a cursor shared with other
+    // writers can refuse to overwrite a record changed meanwhile. Raises
+    // with the record unchanged.
+    virtual void ModifyRecord(TRecordBuffer& buffer, const TRecordBuffer& original) = 0;
+    // Deletes the record (record holds its values as they were read); the
+    // cursor stands on the record that followed it, or on the end crack.
+    virtual void DeleteRecord(const TRecordBuffer& record) = 0;
     // Reads the records again from their source.
     virtual void Refresh() = 0;
 

@@ -165,7 +165,7 @@ void TDataSet::Post() {
             if (inserting)
                 cursor_->InsertRecord(rec, insertBeforeId_);
             else
-                cursor_->ModifyRecord(rec);
+                cursor_->ModifyRecord(rec, originalBuffer_);
         },
         OnPostError_);
     rec.Flag = bfCurrent;
@@ -215,8 +215,8 @@ void TDataSet::Delete() {
     DataEvent(deCheckBrowseMode);
     RunDataSetEvent(BeforeDelete_);
     RunDataSetEvent(BeforeScroll_);
-    TRecordId id = buffers_[size_t(activeRecord_)].Id;
-    CheckOperation([&] { cursor_->DeleteRecord(id); }, OnDeleteError_);
+    const TRecordBuffer& rec = buffers_[size_t(activeRecord_)];
+    CheckOperation([&] { cursor_->DeleteRecord(rec); }, OnDeleteError_);
     SetState(dsBrowse);
     // The cursor stands on the record that followed the deleted one.
     int row = activeRecord_;

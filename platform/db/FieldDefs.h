@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 
 namespace nuv {
 
@@ -75,8 +76,12 @@ public:
     const TIndexDef* FindIndexForFields(const QString& fields) const;
     void Assign(TPersistentCore* source) override;
 
-    // Set by a table that reads its definitions from the database: when
-    // false, the next Update re-reads them.
+    // Reads the definitions again from where they come from (a table sets
+    // Updater); without one, nothing happens.
+    void Update() {
+        if (Updater) Updater(*this);
+    }
+    std::function<void(TIndexDefs&)> Updater;
     bool Updated = false;
 
 private:

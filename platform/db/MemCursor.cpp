@@ -170,7 +170,7 @@ void TMemCursor::InsertRecord(TRecordBuffer& buffer, TRecordId before) {
     pos_ = position;
 }
 
-void TMemCursor::ModifyRecord(TRecordBuffer& buffer) {
+void TMemCursor::ModifyRecord(TRecordBuffer& buffer, const TRecordBuffer&) {
     if (readOnly_) throw EDatabaseError(SDataSetReadOnly);
     TRecordId id = buffer.Id;
     if (!store_->Exists(id)) throw EDatabaseError(SRecordNotFound);
@@ -196,7 +196,8 @@ void TMemCursor::ModifyRecord(TRecordBuffer& buffer) {
     pos_ = PositionOf(id);
 }
 
-void TMemCursor::DeleteRecord(TRecordId id) {
+void TMemCursor::DeleteRecord(const TRecordBuffer& record) {
+    TRecordId id = record.Id;
     if (readOnly_) throw EDatabaseError(SDataSetReadOnly);
     if (!store_->Exists(id)) throw EDatabaseError(SRecordNotFound);
     qint64 p = PositionOf(id);

@@ -33,8 +33,8 @@ public:
 
     bool CanModify() const override { return !readOnly_; }
     void InsertRecord(TRecordBuffer& buffer, TRecordId before) override;
-    void ModifyRecord(TRecordBuffer& buffer) override;
-    void DeleteRecord(TRecordId id) override;
+    void ModifyRecord(TRecordBuffer& buffer, const TRecordBuffer& original) override;
+    void DeleteRecord(const TRecordBuffer& record) override;
     void Refresh() override { RebuildView(); }
 
     void SetOrder(const QList<int>& columns, bool caseInsensitive, bool descending) override;

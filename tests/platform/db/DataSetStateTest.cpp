@@ -28,13 +28,13 @@ class FlakyCursor : public TMemCursor {
 public:
     FlakyCursor(std::shared_ptr<TMemStore> store, int* failures)
         : TMemCursor(store), failures_(failures) {}
-    void ModifyRecord(TRecordBuffer& b) override {
+    void ModifyRecord(TRecordBuffer& b, const TRecordBuffer& original) override {
         Fail();
-        TMemCursor::ModifyRecord(b);
+        TMemCursor::ModifyRecord(b, original);
     }
-    void DeleteRecord(TRecordId id) override {
+    void DeleteRecord(const TRecordBuffer& record) override {
         Fail();
-        TMemCursor::DeleteRecord(id);
+        TMemCursor::DeleteRecord(record);
     }
 
 private:
