@@ -9,7 +9,7 @@ if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 PACKAGES=(
   # build
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev libsqlite3-dev
   libcups2-dev
   # run: Qt platform plugins and database drivers
   qt6-qpa-plugins libqt6sql6-sqlite libqt6sql6-psql fonts-dejavu-core tzdata

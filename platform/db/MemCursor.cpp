@@ -142,6 +142,10 @@ qint64 TMemCursor::RecNo() {
 }
 
 void TMemCursor::SetRecNo(qint64 recNo) {
+    if (view_.empty()) {
+        pos_ = -1;
+        return;
+    }
     pos_ = std::clamp(recNo - 1, qint64(0), qint64(view_.size()) - 1);
 }
 

@@ -1,0 +1,50 @@
+#include "platform/engine/SqliteHandle.h"
+
+#include "platform/core/Exceptions.h"
+
+#include <QSqlDriver>
+#include <sqlite3.h>
+
+namespace nuv {
+
+namespace {
+
+const char* const kNotSqlite = "The connection is not an SQLite connection";
+
+sqlite3* handleOf(const QSqlDatabase& db) {
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        throw EDatabaseError(kNotSqlite);
+    sqlite3* connection = *static_cast<sqlite3* const*>(handle.constData());
+    if (!connection) throw EDatabaseError(kNotSqlite);
+    return connection;
+}
+
+} // namespace
+
+QStringList SqliteDeclaredTypes(const QSqlDatabase& db, const QString& sql) {
+    sqlite3* connection = handleOf(db);
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(connection, text.constData(), int(text.size()), &statement, nullptr) !=
+        SQLITE_OK) {
+        const QString message = QString::fromUtf8(sqlite3_errmsg(connection));
+        sqlite3_finalize(statement);
+        throw EDatabaseError(message);
+    }
+    QStringList types;
+    if (!statement) return types; // only blanks or comments
+    const int count = sqlite3_column_count(statement);
+    for (int i = 0; i < count; ++i) {
+        const char* declared = sqlite3_column_decltype(statement, i);
+        types << (declared ? QString::fromUtf8(declared) : QString());
+    }
+    sqlite3_finalize(statement);
+    return types;
+}
+
+qint64 SqliteTotalChanges(const QSqlDatabase& db) {
+    return sqlite3_total_changes64(handleOf(db));
+}
+
+} // namespace nuv

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QStringList>
+
+namespace nuv {
+
+// What only SQLite's own API tells, asked on the handle of a Qt connection
+// (QSqlDriver::handle() holds a "sqlite3*"). Raise EDatabaseError when the
+// connection is not an SQLite one.
+
+// The declared types of the result columns of a statement (empty for a
+// column computed by an expression; no entries for a statement that returns
+// no rows). The statement is compiled and finalized without being run.
+// Raises EDatabaseError with the engine's message when sql does not compile.
+QStringList SqliteDeclaredTypes(const QSqlDatabase& db, const QString& sql);
+
+// Rows changed on the connection since it opened; a statement that leaves it
+// unchanged changed nothing (SQLite's per-statement count keeps the value of
+// the last data change across DDL).
+qint64 SqliteTotalChanges(const QSqlDatabase& db);
+
+} // namespace nuv

@@ -1,0 +1,718 @@
+#include "platform/engine/TableCursor.h"
+
+#include "platform/core/Exceptions.h"
+#include "platform/core/Variants.h"
+#include "platform/db/DBConsts.h"
+#include "platform/db/NativeValue.h"
+#include "platform/engine/Database.h"
+#include "platform/engine/EngineConsts.h"
+#include "platform/engine/SqlDialect.h"
+#include "platform/engine/SqlValues.h"
+
+#include <QSqlError>
+#include <QSqlRecord>
+#include <algorithm>
+#include <cstring>
+
+namespace nuv {
+
+namespace {
+
+constexpr int kFirstPage = 64;
+constexpr int kLargestPage = 2048;
+
+// The key text of an identity made of several values.
+QString keyText(const QVariantList& values) {
+    QStringList parts;
+    for (const QVariant& v : values)
+        parts << QString::number(v.typeId()) + ':' + VarToStr(v);
+    return parts.join(QChar(0x1F));
+}
+
+} // namespace
+
+void TTableCursor::Where::And(const QString& condition, const QVariantList& bound) {
+    sql += sql.isEmpty() ? " WHERE " : " AND ";
+    sql += condition;
+    values += bound;
+}
+
+TTableCursor::TTableCursor(TDatabase* database, const QString& table, bool readOnly)
+    : db_(database), dialect_(database->Dialect()), table_(table), readOnly_(readOnly) {}
+
+TTableCursor::~TTableCursor() {
+    Close();
+}
+
+QString TTableCursor::Column(int index) const {
+    return dialect_.QuoteIdentifier(defs_.Items(index).Name);
+}
+
+void TTableCursor::DescribeColumns(TFieldDefs& defs) {
+    dialect_.ReadColumns(db_->Connection(), table_, defs);
+    defs_.Assign(&defs);
+}
+
+void TTableCursor::Open(const TRecordLayout& layout) {
+    layout_ = layout;
+    scratch_.Allocate(layout_);
+    identity_.clear();
+    QString rowId = dialect_.RowIdColumn();
+    if (!rowId.isEmpty()) {
+        identity_ << rowId;
+        numericIdentity_ = true;
+    } else {
+        QStringList key = dialect_.PrimaryKey(db_->Connection(), table_);
+        if (key.isEmpty()) throw EDatabaseError(FormatArgs(STableWithoutKey, table_));
+        for (const QString& column : key)
+            identity_ << dialect_.QuoteIdentifier(column);
+        if (key.size() == 1) {
+            int c = defs_.IndexOf(key.first());
+            TFieldType t = c >= 0 ? defs_.Items(c).DataType : ftUnknown;
+            numericIdentity_ =
+                t == ftInteger || t == ftAutoInc || t == ftSmallint || t == ftLargeint;
+        }
+    }
+    Invalidate();
+}
+
+void TTableCursor::Close() {
+    for (QSqlQuery* q : std::as_const(statements_))
+        delete q;
+    statements_.clear();
+    page_.clear();
+    pos_ = Pos::Bof;
+}
+
+void TTableCursor::Invalidate() {
+    page_.clear();
+    index_ = -1;
+    pos_ = Pos::Bof;
+    countCache_.reset();
+    lastDirection_ = 0;
+    pageSize_ = kFirstPage;
+}
+
+// ---------------------------------------------------------------------------
+// Statements
+
+QSqlQuery& TTableCursor::Prepare(const QString& sql) {
+    QSqlQuery*& q = statements_[sql];
+    if (!q) {
+        q = new QSqlQuery(db_->Connection());
+        q->setForwardOnly(true);
+        if (!q->prepare(sql)) {
+            std::unique_ptr<QSqlQuery> failed(q);
+            statements_.remove(sql);
+            Fail(*failed);
+        }
+    }
+    return *q;
+}
+
+QSqlQuery& TTableCursor::Run(const QString& sql, const QVariantList& values) {
+    QSqlQuery& q = Prepare(sql);
+    for (qsizetype i = 0; i < values.size(); ++i)
+        q.bindValue(int(i), values[i]);
+    if (!q.exec()) Fail(q);
+    return q;
+}
+
+void TTableCursor::Fail(const QSqlQuery& q) const {
+    QString text = q.lastError().databaseText();
+    if (text.isEmpty()) text = q.lastError().text();
+    throw EDatabaseError(text);
+}
+
+QString TTableCursor::SelectList() const {
+    QStringList columns;
+    for (int i = 0; i < defs_.Count(); ++i)
+        columns << Column(i);
+    columns += identity_;
+    return "SELECT " + columns.join(", ") + " FROM " + dialect_.QuoteIdentifier(table_);
+}
+
+QString TTableCursor::OrderBy(bool ascending) const {
+    QString nulls =
+        dialect_.NullsFirst().isEmpty() ? QString() : (ascending ? " NULLS FIRST" : " NULLS LAST");
+    QStringList parts;
+    auto add = [&](const QString& column, bool text) {
+        QString collate = text && orderCaseInsensitive_ && dialect_.RowIdColumn() == "rowid"
+                              ? " COLLATE NOCASE"
+                              : "";
+        parts << column + collate + (ascending ? "" : " DESC") + nulls;
+    };
+    for (int c : orderColumns_)
+        add(Column(c), defs_.Items(c).DataType == ftString);
+    for (const QString& id : identity_)
+        add(id, false);
+    return " ORDER BY " + parts.join(", ");
+}
+
+TTableCursor::Where TTableCursor::BaseWhere() const {
+    Where where;
+    for (qsizetype i = 0; i < rangeColumns_.size(); ++i) {
+        int c = rangeColumns_[i];
+        const QVariant& v = rangeValues_.value(i);
+        if (VarIsNull(v))
+            where.And(Column(c) + " IS NULL");
+        else
+            where.And(Column(c) + " = ?",
+                      {VariantToSql(defs_.Items(c).DataType, v, db_->Driver())});
+    }
+    return where;
+}
+
+// Rows after (or before) key in the order of the sort columns and identity,
+// with Null ordered first.
+void TTableCursor::AddKeyCondition(Where& where, const QVariantList& key, bool after) const {
+    QStringList columns;
+    QList<TFieldType> types;
+    for (int c : orderColumns_) {
+        QString collate = defs_.Items(c).DataType == ftString && orderCaseInsensitive_ &&
+                                  dialect_.RowIdColumn() == "rowid"
+                              ? " COLLATE NOCASE"
+                              : "";
+        columns << Column(c) + collate;
+        types << defs_.Items(c).DataType;
+    }
+    for (const QString& id : identity_) {
+        columns << id;
+        types << ftLargeint;
+    }
+    QStringList alternatives;
+    QVariantList bound;
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        QStringList terms;
+        QVariantList termValues;
+        for (qsizetype j = 0; j < i; ++j) {
+            if (VarIsNull(key[j])) {
+                terms << columns[j] + " IS NULL";
+            } else {
+                terms << columns[j] + " = ?";
+                termValues << VariantToSql(types[j], key[j], db_->Driver());
+            }
+        }
+        if (after) {
+            if (VarIsNull(key[i])) {
+                terms << columns[i] + " IS NOT NULL";
+            } else {
+                terms << columns[i] + " > ?";
+                termValues << VariantToSql(types[i], key[i], db_->Driver());
+            }
+        } else {
+            if (VarIsNull(key[i])) continue; // nothing comes before Null
+            terms << "(" + columns[i] + " < ? OR " + columns[i] + " IS NULL)";
+            termValues << VariantToSql(types[i], key[i], db_->Driver());
+        }
+        alternatives << "(" + terms.join(" AND ") + ")";
+        bound += termValues;
+    }
+    where.And(alternatives.isEmpty() ? "1 = 0" : "(" + alternatives.join(" OR ") + ")", bound);
+}
+
+TTableCursor::Row TTableCursor::ReadRow(QSqlQuery& q) {
+    Row row;
+    row.data.assign(size_t(layout_.DataSize), 0);
+    row.blobs = QList<QByteArray>(layout_.BlobCount);
+    for (int i = 0; i < defs_.Count(); ++i) {
+        const TFieldDef& def = defs_.Items(i);
+        QVariant v = q.value(i);
+        if (v.isNull()) continue;
+        int blob = layout_.BlobIndexes[i];
+        if (blob >= 0) {
+            row.blobs[blob] = def.DataType == ftMemo ? v.toString().toUtf8() : v.toByteArray();
+            continue;
+        }
+        const TFieldSlot& slot = layout_.DataSlots[i];
+        if (SqlToNative(def.DataType, def.Size, v, row.data.data() + slot.Offset + 1))
+            row.data[size_t(slot.Offset)] = 1;
+    }
+    for (int c : orderColumns_) {
+        const TFieldSlot& slot = layout_.DataSlots[c];
+        row.key << (row.data[size_t(slot.Offset)]
+                        ? NativeToVariant(defs_.Items(c).DataType,
+                                          row.data.data() + slot.Offset + 1)
+                        : QVariant());
+    }
+    QVariantList identity;
+    for (qsizetype i = 0; i < identity_.size(); ++i)
+        identity << q.value(int(defs_.Count() + i));
+    row.key += identity;
+    row.id = IdOf(identity);
+    return row;
+}
+
+TRecordId TTableCursor::IdOf(const QVariantList& identity) {
+    if (numericIdentity_) return identity.value(0).toLongLong();
+    QString text = keyText(identity);
+    auto it = idByKey_.find(text);
+    if (it != idByKey_.end()) return it.value();
+    TRecordId id = TRecordId(keyById_.size());
+    keyById_ << identity;
+    idByKey_.insert(text, id);
+    return id;
+}
+
+void TTableCursor::WhereIdentity(Where& where, TRecordId id) const {
+    if (numericIdentity_) {
+        where.And(identity_.first() + " = ?", {qint64(id)});
+        return;
+    }
+    const QVariantList& values = keyById_.value(qsizetype(id));
+    for (qsizetype i = 0; i < identity_.size(); ++i)
+        where.And(identity_[i] + " = ?", {values.value(i)});
+}
+
+std::vector<TTableCursor::Row> TTableCursor::Select(const Where& where, bool ascending, int limit,
+                                                    int offset) {
+    QString sql =
+        SelectList() + where.sql + OrderBy(ascending) + " LIMIT " + QString::number(limit);
+    if (offset > 0) sql += " OFFSET " + QString::number(offset);
+    QSqlQuery& q = Run(sql, where.values);
+    std::vector<Row> rows;
+    while (q.next())
+        rows.push_back(ReadRow(q));
+    q.finish();
+    if (!ascending) std::reverse(rows.begin(), rows.end());
+    for (Row& row : rows)
+        Accept(row);
+    return rows;
+}
+
+bool TTableCursor::Accept(Row& row) {
+    if (!filter_) return row.accepted = true;
+    std::memcpy(scratch_.Bytes.data(), row.data.data(), row.data.size());
+    scratch_.Blobs = row.blobs;
+    scratch_.Id = row.id;
+    return row.accepted = filter_(scratch_);
+}
+
+std::optional<TTableCursor::Row> TTableCursor::RowById(TRecordId id) {
+    if (!numericIdentity_ && (id < 0 || id >= keyById_.size())) return std::nullopt;
+    Where where = BaseWhere();
+    WhereIdentity(where, id);
+    std::vector<Row> rows = Select(where, true, 1);
+    if (rows.empty()) return std::nullopt;
+    return rows.front();
+}
+
+// ---------------------------------------------------------------------------
+// Position
+
+void TTableCursor::SetToBegin() {
+    pos_ = Pos::Bof;
+    page_.clear();
+}
+
+void TTableCursor::SetToEnd() {
+    pos_ = Pos::Eof;
+    page_.clear();
+}
+
+void TTableCursor::LoadPage(const QVariantList* fromKey, bool forward) {
+    int direction = forward ? 1 : -1;
+    pageSize_ = direction == lastDirection_ ? std::min(pageSize_ * 2, kLargestPage) : kFirstPage;
+    lastDirection_ = direction;
+    Where where = BaseWhere();
+    if (fromKey) AddKeyCondition(where, *fromKey, forward);
+    page_ = Select(where, forward, pageSize_);
+}
+
+TGetResult TTableCursor::Step(int direction) {
+    for (;;) {
+        if (pos_ == Pos::OnRow && index_ + direction >= 0 &&
+            index_ + direction < qint64(page_.size())) {
+            index_ += direction;
+        } else {
+            if ((pos_ == Pos::Bof && direction < 0) || (pos_ == Pos::Eof && direction > 0))
+                return direction < 0 ? grBOF : grEOF;
+            if (pos_ == Pos::OnRow) {
+                QVariantList key = page_[size_t(index_)].key;
+                LoadPage(&key, direction > 0);
+            } else {
+                LoadPage(nullptr, direction > 0);
+            }
+            if (page_.empty()) {
+                pos_ = direction > 0 ? Pos::Eof : Pos::Bof;
+                return direction > 0 ? grEOF : grBOF;
+            }
+            pos_ = Pos::OnRow;
+            index_ = direction > 0 ? 0 : qint64(page_.size()) - 1;
+        }
+        if (page_[size_t(index_)].accepted) return grOK;
+    }
+}
+
+void TTableCursor::CopyOut(const Row& row, TRecordBuffer& buffer) const {
+    std::memcpy(buffer.Bytes.data(), row.data.data(), row.data.size());
+    buffer.Blobs = row.blobs;
+    buffer.Id = row.id;
+}
+
+TGetResult TTableCursor::Fetch(TGetMode mode, TRecordBuffer& buffer) {
+    TGetResult result;
+    if (mode == gmCurrent) {
+        if (pos_ != Pos::OnRow) return pos_ == Pos::Bof ? grBOF : grEOF;
+        result = page_[size_t(index_)].accepted ? grOK : Step(1);
+    } else {
+        result = Step(mode == gmNext ? 1 : -1);
+    }
+    if (result == grOK) CopyOut(page_[size_t(index_)], buffer);
+    return result;
+}
+
+bool TTableCursor::SetToId(TRecordId id) {
+    if (pos_ == Pos::OnRow && page_[size_t(index_)].id == id) return page_[size_t(index_)].accepted;
+    for (size_t i = 0; i < page_.size(); ++i) {
+        if (page_[i].id == id && page_[i].accepted) {
+            index_ = qint64(i);
+            pos_ = Pos::OnRow;
+            return true;
+        }
+    }
+    std::optional<Row> row = RowById(id);
+    if (!row || !row->accepted) return false;
+    page_ = {*row};
+    index_ = 0;
+    pos_ = Pos::OnRow;
+    lastDirection_ = 0;
+    return true;
+}
+
+bool TTableCursor::IdValid(TRecordId id) {
+    for (const Row& row : page_)
+        if (row.id == id) return row.accepted;
+    std::optional<Row> row = RowById(id);
+    return row && row->accepted;
+}
+
+int TTableCursor::CompareIds(TRecordId a, TRecordId b) {
+    auto keyOf = [&](TRecordId id) -> QVariantList {
+        for (const Row& row : page_)
+            if (row.id == id) return row.key;
+        std::optional<Row> row = RowById(id);
+        return row ? row->key : QVariantList();
+    };
+    int c = VarCompare(QVariant(keyOf(a)), QVariant(keyOf(b)), orderCaseInsensitive_);
+    return c;
+}
+
+qint64 TTableCursor::RecordCount() {
+    if (countCache_) return *countCache_;
+    Where where = BaseWhere();
+    qint64 count = 0;
+    if (!filter_) {
+        QSqlQuery& q = Run("SELECT COUNT(*) FROM " + dialect_.QuoteIdentifier(table_) + where.sql,
+                           where.values);
+        if (q.next()) count = q.value(0).toLongLong();
+        q.finish();
+    } else {
+        // A filter the engine cannot express: every record is read once.
+        QSqlQuery& q = Run(SelectList() + where.sql, where.values);
+        while (q.next()) {
+            Row row = ReadRow(q);
+            if (Accept(row)) ++count;
+        }
+        q.finish();
+    }
+    countCache_ = count;
+    return count;
+}
+
+qint64 TTableCursor::RecNo() {
+    if (pos_ != Pos::OnRow) return -1;
+    QVariantList key = page_[size_t(index_)].key;
+    Where where = BaseWhere();
+    AddKeyCondition(where, key, false);
+    qint64 before = 0;
+    if (!filter_) {
+        QSqlQuery& q = Run("SELECT COUNT(*) FROM " + dialect_.QuoteIdentifier(table_) + where.sql,
+                           where.values);
+        if (q.next()) before = q.value(0).toLongLong();
+        q.finish();
+    } else {
+        QSqlQuery& q = Run(SelectList() + where.sql, where.values);
+        while (q.next()) {
+            Row row = ReadRow(q);
+            if (Accept(row)) ++before;
+        }
+        q.finish();
+    }
+    return before + 1;
+}
+
+void TTableCursor::SetRecNo(qint64 recNo) {
+    recNo = std::max<qint64>(1, recNo);
+    if (filter_) {
+        SetToBegin();
+        for (qint64 i = 0; i < recNo; ++i)
+            if (Step(1) != grOK) break;
+        return;
+    }
+    Where where = BaseWhere();
+    std::vector<Row> rows = Select(where, true, 1, int(std::min<qint64>(recNo - 1, INT_MAX)));
+    if (rows.empty()) {
+        SetToEnd();
+        Step(-1);
+        return;
+    }
+    page_ = rows;
+    index_ = 0;
+    pos_ = Pos::OnRow;
+}
+
+// ---------------------------------------------------------------------------
+// Writing
+
+void TTableCursor::WhereOriginal(Where& where, const TRecordBuffer& original) const {
+    for (int i = 0; i < defs_.Count(); ++i) {
+        const TFieldDef& def = defs_.Items(i);
+        int blob = layout_.BlobIndexes[i];
+        QVariant v;
+        if (blob >= 0) {
+            const QByteArray& b = original.Blobs[blob];
+            if (!b.isNull())
+                v = def.DataType == ftMemo ? QVariant(QString::fromUtf8(b)) : QVariant(b);
+        } else {
+            const TFieldSlot& slot = layout_.DataSlots[i];
+            if (!original.IsNull(slot))
+                v = NativeToSql(def.DataType, original.Value(slot), db_->Driver());
+        }
+        if (VarIsNull(v))
+            where.And(Column(i) + " IS NULL");
+        else if (def.DataType == ftFloat || def.DataType == ftCurrency)
+            // Stored and read back through text on some engines: compare closely, not bit for bit.
+            where.And("ABS(" + Column(i) + " - ?) <= 1e-9 * (1 + ABS(?))", {v, v});
+        else
+            where.And(Column(i) + " = ?", {v});
+    }
+}
+
+void TTableCursor::ExplainNoRowsAffected(TRecordId id) {
+    Where where;
+    WhereIdentity(where, id);
+    QSqlQuery& q =
+        Run("SELECT COUNT(*) FROM " + dialect_.QuoteIdentifier(table_) + where.sql, where.values);
+    bool exists = q.next() && q.value(0).toLongLong() > 0;
+    q.finish();
+    throw EDatabaseError(exists ? SRecordChanged : SRecordDeleted);
+}
+
+void TTableCursor::InsertRecord(TRecordBuffer& buffer, TRecordId) {
+    if (readOnly_) throw EDatabaseError(SDataSetReadOnly);
+    QStringList columns, marks;
+    QVariantList values;
+    for (int i = 0; i < defs_.Count(); ++i) {
+        const TFieldDef& def = defs_.Items(i);
+        int blob = layout_.BlobIndexes[i];
+        QVariant v;
+        if (blob >= 0) {
+            const QByteArray& b = buffer.Blobs[blob];
+            if (b.isNull()) continue;
+            v = def.DataType == ftMemo ? QVariant(QString::fromUtf8(b)) : QVariant(b);
+        } else {
+            const TFieldSlot& slot = layout_.DataSlots[i];
+            if (buffer.IsNull(slot)) continue; // the engine's default or number
+            v = NativeToSql(def.DataType, buffer.Value(slot), db_->Driver());
+        }
+        columns << Column(i);
+        marks << "?";
+        values << v;
+    }
+    QString sql = "INSERT INTO " + dialect_.QuoteIdentifier(table_);
+    sql += columns.isEmpty() ? " DEFAULT VALUES"
+                             : " (" + columns.join(", ") + ") VALUES (" + marks.join(", ") + ")";
+    bool returning = db_->Driver() == TDriverKind::PostgreSQL;
+    if (returning) sql += " RETURNING " + identity_.join(", ");
+    QSqlQuery& q = Run(sql, values);
+    QVariantList identity;
+    if (returning) {
+        if (q.next())
+            for (qsizetype i = 0; i < identity_.size(); ++i)
+                identity << q.value(int(i));
+    } else {
+        identity << q.lastInsertId();
+    }
+    q.finish();
+    countCache_.reset();
+    TRecordId id = IdOf(identity);
+    std::optional<Row> row = RowById(id);
+    if (!row) throw EDatabaseError(SRecordNotFound);
+    CopyOut(*row, buffer);
+    page_ = {*row};
+    index_ = 0;
+    pos_ = Pos::OnRow;
+}
+
+void TTableCursor::ModifyRecord(TRecordBuffer& buffer, const TRecordBuffer& original) {
+    if (readOnly_) throw EDatabaseError(SDataSetReadOnly);
+    QStringList sets;
+    QVariantList values;
+    for (int i = 0; i < defs_.Count(); ++i) {
+        const TFieldDef& def = defs_.Items(i);
+        int blob = layout_.BlobIndexes[i];
+        if (blob >= 0) {
+            const QByteArray& b = buffer.Blobs[blob];
+            if (b == original.Blobs[blob] && b.isNull() == original.Blobs[blob].isNull()) continue;
+            sets << Column(i) + " = ?";
+            values << (b.isNull()               ? QVariant(QMetaType(QMetaType::QByteArray))
+                       : def.DataType == ftMemo ? QVariant(QString::fromUtf8(b))
+                                                : QVariant(b));
+            continue;
+        }
+        const TFieldSlot& slot = layout_.DataSlots[i];
+        const char* now = buffer.Bytes.data() + slot.Offset;
+        const char* was = original.Bytes.data() + slot.Offset;
+        if (now[0] == was[0] &&
+            (now[0] == 0 || std::memcmp(now + 1, was + 1, size_t(slot.Size)) == 0))
+            continue;
+        sets << Column(i) + " = ?";
+        values << (now[0] ? NativeToSql(def.DataType, now + 1, db_->Driver())
+                          : QVariant(QMetaType(QMetaType::QString)));
+    }
+    TRecordId id = original.Id;
+    if (!sets.isEmpty()) {
+        Where where;
+        WhereIdentity(where, id);
+        WhereOriginal(where, original);
+        QString sql =
+            "UPDATE " + dialect_.QuoteIdentifier(table_) + " SET " + sets.join(", ") + where.sql;
+        QSqlQuery& q = Run(sql, values + where.values);
+        int affected = q.numRowsAffected();
+        q.finish();
+        if (affected == 0) ExplainNoRowsAffected(id);
+    }
+    countCache_.reset();
+    page_.clear();
+    std::optional<Row> row = RowById(id);
+    if (!row) {
+        // The record left the range: it is written, just not shown.
+        pos_ = Pos::Bof;
+        return;
+    }
+    CopyOut(*row, buffer);
+    page_ = {*row};
+    index_ = 0;
+    pos_ = Pos::OnRow;
+}
+
+void TTableCursor::DeleteRecord(const TRecordBuffer& record) {
+    if (readOnly_) throw EDatabaseError(SDataSetReadOnly);
+    // Where the record stood, to go on with the one after it.
+    std::optional<Row> gone = RowById(record.Id);
+    Where where;
+    WhereIdentity(where, record.Id);
+    WhereOriginal(where, record);
+    QSqlQuery& q = Run("DELETE FROM " + dialect_.QuoteIdentifier(table_) + where.sql, where.values);
+    int affected = q.numRowsAffected();
+    q.finish();
+    if (affected == 0) ExplainNoRowsAffected(record.Id);
+    countCache_.reset();
+    if (!gone) {
+        SetToBegin();
+        return;
+    }
+    gone->accepted = false;
+    page_ = {*gone};
+    index_ = 0;
+    pos_ = Pos::OnRow;
+    lastDirection_ = 0;
+    Step(1);
+}
+
+void TTableCursor::Refresh() {
+    std::optional<TRecordId> current;
+    if (pos_ == Pos::OnRow && page_[size_t(index_)].accepted) current = page_[size_t(index_)].id;
+    Invalidate();
+    if (current) SetToId(*current);
+}
+
+// ---------------------------------------------------------------------------
+// Order, range, filter, search
+
+void TTableCursor::SetOrder(const QList<int>& columns, bool caseInsensitive, bool) {
+    orderColumns_ = columns;
+    orderCaseInsensitive_ = caseInsensitive;
+    Invalidate();
+}
+
+void TTableCursor::SetRange(const QList<int>& columns, const QVariantList& values) {
+    rangeColumns_ = columns;
+    rangeValues_ = values;
+    Invalidate();
+}
+
+void TTableCursor::SetFilter(TRecordPredicate accept) {
+    filter_ = std::move(accept);
+    Invalidate();
+}
+
+void TTableCursor::FilterChanged() {
+    Invalidate();
+}
+
+TRecordId TTableCursor::FindRecord(const QList<int>& columns, const QVariantList& values,
+                                   TLocateOptions options) {
+    bool ci = options.testFlag(loCaseInsensitive);
+    bool sqlite = db_->Driver() == TDriverKind::SQLite;
+    Where where = BaseWhere();
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        int c = columns[i];
+        const TFieldDef& def = defs_.Items(c);
+        QVariant v = values.value(i);
+        QString column = Column(c);
+        if (VarIsNull(v)) {
+            where.And(column + " IS NULL");
+            continue;
+        }
+        bool text = def.DataType == ftString || def.DataType == ftMemo;
+        bool prefix = text && options.testFlag(loPartialKey) && i == columns.size() - 1;
+        if (!text) {
+            char probe[16]; // large enough for every non-text native value
+            if (!IsBlobType(def.DataType) && !VariantToNative(def.DataType, def.Size, v, probe))
+                throw EDatabaseError(FormatArgs(SInvalidFieldValue, def.Name));
+            where.And(column + " = ?", {VariantToSql(def.DataType, v, db_->Driver())});
+            continue;
+        }
+        QString s = v.toString();
+        if (prefix) {
+            // A range, so an index (case-insensitive with COLLATE NOCASE) answers it.
+            QString upper = s + QChar(0xFFFF);
+            if (sqlite) {
+                QString collate = ci ? " COLLATE NOCASE" : "";
+                where.And(column + " >= ?" + collate + " AND " + column + " < ?" + collate,
+                          {s, upper});
+            } else if (ci) {
+                where.And("lower(" + column + ") >= lower(?) AND lower(" + column + ") < lower(?)",
+                          {s, upper});
+            } else {
+                where.And(column + " >= ? AND " + column + " < ?", {s, upper});
+            }
+        } else if (ci) {
+            where.And(sqlite ? column + " = ? COLLATE NOCASE" : "lower(" + column + ") = lower(?)",
+                      {s});
+        } else {
+            where.And(column + " = ?", {s});
+        }
+    }
+    // The first match in the current order that the filter accepts.
+    int limit = kFirstPage;
+    std::vector<Row> rows = Select(where, true, limit);
+    for (;;) {
+        for (size_t i = 0; i < rows.size(); ++i) {
+            if (!rows[i].accepted) continue;
+            page_ = {rows[i]};
+            index_ = 0;
+            pos_ = Pos::OnRow;
+            lastDirection_ = 0;
+            return rows[i].id;
+        }
+        if (int(rows.size()) < limit) return -1;
+        Where next = where;
+        AddKeyCondition(next, rows.back().key, true);
+        rows = Select(next, true, limit);
+    }
+}
+
+} // namespace nuv

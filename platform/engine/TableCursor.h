@@ -1,0 +1,123 @@
+#pragma once
+
+#include "platform/db/DataCursor.h"
+
+#include <QHash>
+#include <QSqlQuery>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+namespace nuv {
+
+class TDatabase;
+class TSqlDialect;
+
+// A cursor over one table of the database, reading on demand: records are
+// walked in the order of the sort columns (plus the row identity, so the
+// order is total) by key ranges ("keyset paging"), a page at a time, so no
+// operation reads every row unless it must (a filter with OnFilterRecord,
+// RecNo and RecordCount under such a filter).
+//
+// Writing goes through prepared statements with bound values. An update or
+// delete names the record by its identity and by every value it had when it
+// was read, so a record another connection changed or deleted meanwhile is
+// refused ("Record changed by another user", "Record deleted by another
+// user") instead of overwritten.
+class TTableCursor : public TDataCursor {
+public:
+    TTableCursor(TDatabase* database, const QString& table, bool readOnly);
+    ~TTableCursor() override;
+
+    void DescribeColumns(TFieldDefs& defs) override;
+    void Open(const TRecordLayout& layout) override;
+    void Close() override;
+
+    void SetToBegin() override;
+    void SetToEnd() override;
+    TGetResult Fetch(TGetMode mode, TRecordBuffer& buffer) override;
+    bool SetToId(TRecordId id) override;
+    bool IdValid(TRecordId id) override;
+    int CompareIds(TRecordId a, TRecordId b) override;
+
+    qint64 RecordCount() override;
+    qint64 RecNo() override;
+    void SetRecNo(qint64 recNo) override;
+
+    bool CanModify() const override { return !readOnly_; }
+    void InsertRecord(TRecordBuffer& buffer, TRecordId before) override;
+    void ModifyRecord(TRecordBuffer& buffer, const TRecordBuffer& original) override;
+    void DeleteRecord(const TRecordBuffer& record) override;
+    void Refresh() override;
+
+    void SetOrder(const QList<int>& columns, bool caseInsensitive, bool descending) override;
+    void SetRange(const QList<int>& columns, const QVariantList& values) override;
+    void SetFilter(TRecordPredicate accept) override;
+    void FilterChanged() override;
+    TRecordId FindRecord(const QList<int>& columns, const QVariantList& values,
+                         TLocateOptions options) override;
+
+private:
+    struct Row {
+        TRecordId id = -1;
+        QVariantList key; // sort column values, then identity values
+        std::vector<char> data;
+        QList<QByteArray> blobs;
+        bool accepted = true;
+    };
+    enum class Pos { Bof, Eof, OnRow };
+    struct Where {
+        QString sql;
+        QVariantList values;
+        void And(const QString& condition, const QVariantList& bound = {});
+    };
+
+    QSqlQuery& Prepare(const QString& sql);
+    QSqlQuery& Run(const QString& sql, const QVariantList& values);
+    QString SelectList() const;
+    QString OrderBy(bool ascending) const;
+    Where BaseWhere() const;
+    void AddKeyCondition(Where& where, const QVariantList& key, bool after) const;
+    std::vector<Row> Select(const Where& where, bool ascending, int limit, int offset = 0);
+    Row ReadRow(QSqlQuery& q);
+    bool Accept(Row& row);
+    void LoadPage(const QVariantList* fromKey, bool forward);
+    TGetResult Step(int direction);
+    void CopyOut(const Row& row, TRecordBuffer& buffer) const;
+    std::optional<Row> RowById(TRecordId id);
+    TRecordId IdOf(const QVariantList& identity);
+    void WhereIdentity(Where& where, TRecordId id) const;
+    void WhereOriginal(Where& where, const TRecordBuffer& original) const;
+    [[noreturn]] void Fail(const QSqlQuery& q) const;
+    void ExplainNoRowsAffected(TRecordId id);
+    void Invalidate();
+    bool IsCurrentCached() const;
+    QString Column(int index) const;
+
+    TDatabase* db_;
+    const TSqlDialect& dialect_;
+    QString table_;
+    bool readOnly_;
+    TFieldDefs defs_;
+    TRecordLayout layout_;
+    TRecordBuffer scratch_;
+    QStringList identity_; // rowid, or the primary key columns (quoted)
+    bool numericIdentity_ = false;
+    QList<int> orderColumns_;
+    bool orderCaseInsensitive_ = false;
+    QList<int> rangeColumns_;
+    QVariantList rangeValues_;
+    TRecordPredicate filter_;
+    std::vector<Row> page_;
+    qint64 index_ = -1;
+    Pos pos_ = Pos::Bof;
+    int pageSize_ = 64;
+    int lastDirection_ = 0;
+    std::optional<qint64> countCache_;
+    QHash<QString, QSqlQuery*> statements_;
+    // Identity of records of a table without a numeric identity.
+    QHash<QString, TRecordId> idByKey_;
+    QList<QVariantList> keyById_;
+};
+
+} // namespace nuv

@@ -1,0 +1,285 @@
+#include "platform/engine/Table.h"
+
+#include "platform/core/Exceptions.h"
+#include "platform/core/Variants.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Field.h"
+#include "platform/engine/Database.h"
+#include "platform/engine/EngineConsts.h"
+#include "tests/platform/engine/EngineFixture.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace nuv;
+using namespace nuv::test;
+
+namespace {
+
+// A people table of n rows (Id 1..n, Name "Name<i>" with i zero-padded to
+// 4 digits in reverse order of Id, Lang 1..3) and a language table.
+class TableTest : public EngineFixture {
+protected:
+    void CreatePeople(int rows) {
+        Exec("CREATE TABLE people (id INTEGER PRIMARY KEY, name VARCHAR(20) NOT NULL, "
+             "lang INTEGER, born DATE)");
+        Exec("CREATE INDEX people_name ON people (name)");
+        Exec("CREATE UNIQUE INDEX people_lang_name ON people (lang, name)");
+        Exec("CREATE TABLE lang (id INTEGER PRIMARY KEY, name VARCHAR(20))");
+        Exec("INSERT INTO lang (id, name) VALUES (1, 'German'), (2, 'English'), (3, 'French')");
+        QStringList values;
+        for (int i = 1; i <= rows; ++i)
+            values << QString("(%1, 'Name%2', %3, NULL)")
+                          .arg(i)
+                          .arg(rows - i, 4, 10, QChar('0'))
+                          .arg(i % 3 + 1);
+        if (!values.isEmpty())
+            Exec("INSERT INTO people (id, name, lang, born) VALUES " + values.join(", "));
+    }
+    void OpenPeople(TTable& t, const QString& name = "People.db") {
+        t.SetDatabaseName(AliasName);
+        t.SetTableName(name);
+        t.Open();
+    }
+    static QString Name(TDataSet& t) { return t.FieldByName("name")->AsString(); }
+};
+
+} // namespace
+
+TEST_P(TableTest, OpensByFileLikeNameAndWalksManyPages) {
+    CreatePeople(300);
+    TTable t;
+    OpenPeople(t, "PEOPLE.DB");
+    EXPECT_EQ(t.RecordCount(), 300);
+    EXPECT_EQ(t.FieldByName("id")->AsInteger(), 1);
+    EXPECT_EQ(t.FieldByName("name")->DataType(), ftString);
+    EXPECT_EQ(t.FieldByName("name")->Size(), 20);
+    int count = 0, lastId = 0;
+    while (!t.Eof()) {
+        EXPECT_GT(t.FieldByName("id")->AsInteger(), lastId);
+        lastId = t.FieldByName("id")->AsInteger();
+        ++count;
+        t.Next();
+    }
+    EXPECT_EQ(count, 300);
+    t.Last();
+    EXPECT_EQ(t.FieldByName("id")->AsInteger(), 300);
+    EXPECT_EQ(t.RecNo(), 300);
+    EXPECT_EQ(t.MoveBy(-150), -150);
+    EXPECT_EQ(t.FieldByName("id")->AsInteger(), 150);
+    EXPECT_EQ(t.RecNo(), 150);
+    t.SetRecNo(42);
+    EXPECT_EQ(t.FieldByName("id")->AsInteger(), 42);
+    t.First();
+    t.Prior();
+    EXPECT_TRUE(t.Bof());
+}
+
+TEST_P(TableTest, SortsByIndexFieldNamesAndIndexName) {
+    CreatePeople(100);
+    TTable t;
+    OpenPeople(t);
+    t.SetIndexFieldNames("Name");
+    EXPECT_EQ(t.FieldByName("id")->AsInteger(), 1); // the current record stays current
+    t.First();
+    EXPECT_EQ(Name(t), "Name0000");
+    EXPECT_EQ(t.FieldByName("id")->AsInteger(), 100);
+    t.Last();
+    EXPECT_EQ(Name(t), "Name0099");
+    t.IndexDefs()->Update();
+    ASSERT_GE(t.IndexDefs()->Count(), 3);
+    EXPECT_TRUE(t.IndexDefs()->Items(0).Options.testFlag(ixPrimary));
+    t.SetIndexName("people_lang_name");
+    EXPECT_EQ(t.IndexFieldNames(), "");
+    t.First();
+    EXPECT_EQ(t.FieldByName("lang")->AsInteger(), 1);
+    EXPECT_EQ(Name(t), "Name0001"); // id 99: lang 1, the smallest name among them
+    EXPECT_THROW(t.SetIndexName("no_such_index"), EDatabaseError);
+    EXPECT_EQ(t.IndexName(), "people_lang_name");
+}
+
+TEST_P(TableTest, LocateLookupAndBookmarks) {
+    CreatePeople(200);
+    TTable t;
+    OpenPeople(t);
+    EXPECT_TRUE(t.Locate("id", 150));
+    EXPECT_EQ(Name(t), "Name0050");
+    TBookmark mark = t.GetBookmark();
+    // Name0109 .. Name0100 are ids 91 .. 100: the first in id order.
+    EXPECT_TRUE(t.Locate("Name", "name010", loPartialKey | loCaseInsensitive));
+    EXPECT_EQ(t.FieldByName("id")->AsInteger(), 91);
+    EXPECT_FALSE(t.Locate("Name", "name010", loPartialKey));
+    EXPECT_FALSE(t.Locate("id", 999));
+    EXPECT_EQ(t.FieldByName("id")->AsInteger(), 91);
+    EXPECT_EQ(t.Lookup("id", 3, "name"), QVariant("Name0197"));
+    EXPECT_EQ(t.FieldByName("id")->AsInteger(), 91);
+    t.GotoBookmark(mark);
+    EXPECT_EQ(t.FieldByName("id")->AsInteger(), 150);
+    t.First();
+    EXPECT_EQ(t.CompareBookmarks(t.GetBookmark(), mark), -1);
+}
+
+TEST_P(TableTest, InsertEditDeleteAndReadBack) {
+    CreatePeople(3);
+    TTable t;
+    OpenPeople(t);
+    t.Append();
+    t.FieldByName("id")->SetAsInteger(10);
+    t.FieldByName("name")->SetAsString("O'Brien;DROP TABLE x");
+    t.FieldByName("born")->SetAsDateTime(QDateTime(QDate(1990, 5, 17), QTime(0, 0), Qt::UTC));
+    t.Post();
+    EXPECT_EQ(t.FieldByName("id")->AsInteger(), 10);
+    t.Locate("id", 2);
+    t.Edit();
+    t.FieldByName("lang")->Clear();
+    t.Post();
+    t.Locate("id", 1);
+    t.Delete();
+    EXPECT_EQ(t.FieldByName("id")->AsInteger(), 2); // the record after the deleted one
+    t.Close();
+    t.Open();
+    EXPECT_EQ(t.RecordCount(), 3);
+    ASSERT_TRUE(t.Locate("id", 10));
+    EXPECT_EQ(Name(t), "O'Brien;DROP TABLE x");
+    EXPECT_EQ(t.FieldByName("born")->AsDateTime().date(), QDate(1990, 5, 17));
+    ASSERT_TRUE(t.Locate("id", 2));
+    EXPECT_TRUE(t.FieldByName("lang")->IsNull());
+}
+
+TEST_P(TableTest, AFailedPostKeepsTheValues) {
+    CreatePeople(3);
+    TTable t;
+    OpenPeople(t);
+    t.Append();
+    t.FieldByName("id")->SetAsInteger(2); // the primary key is taken
+    t.FieldByName("name")->SetAsString("Twin");
+    EXPECT_THROW(t.Post(), EDatabaseError);
+    EXPECT_EQ(t.State(), dsInsert);
+    EXPECT_EQ(Name(t), "Twin");
+    t.FieldByName("id")->SetAsInteger(4);
+    t.Post();
+    EXPECT_EQ(t.RecordCount(), 4);
+}
+
+TEST_P(TableTest, NoLostUpdateBetweenTwoConnections) {
+    CreatePeople(3);
+    TDatabase second;
+    second.SetDatabaseName("Second");
+    second.SetAliasName(AliasName);
+    second.Open();
+    TTable mine, theirs;
+    OpenPeople(mine);
+    theirs.SetDatabaseName("Second");
+    theirs.SetTableName("people");
+    theirs.Open();
+
+    mine.Locate("id", 1);
+    theirs.Locate("id", 1);
+    theirs.Edit();
+    theirs.FieldByName("name")->SetAsString("Theirs");
+    theirs.Post();
+    mine.Edit();
+    mine.FieldByName("name")->SetAsString("Mine");
+    try {
+        mine.Post();
+        FAIL();
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.Message(), SRecordChanged);
+    }
+    EXPECT_EQ(mine.State(), dsEdit);
+    EXPECT_EQ(Name(mine), "Mine");
+    mine.Cancel();
+
+    mine.Locate("id", 2);
+    theirs.Locate("id", 2);
+    theirs.Delete();
+    mine.Edit();
+    mine.FieldByName("name")->SetAsString("Mine");
+    try {
+        mine.Post();
+        FAIL();
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.Message(), SRecordDeleted);
+    }
+    mine.Cancel();
+    mine.Refresh();
+    EXPECT_EQ(mine.RecordCount(), 2);
+}
+
+TEST_P(TableTest, MasterDetailFollowsTheMaster) {
+    CreatePeople(12);
+    TTable langs, people;
+    OpenPeople(langs, "Lang.db");
+    TDataSource source;
+    source.SetDataSet(&langs);
+    people.SetDatabaseName(AliasName);
+    people.SetTableName("People.db");
+    people.SetIndexFieldNames("lang");
+    people.SetMasterFields("id");
+    people.SetMasterSource(&source);
+    people.Open();
+    EXPECT_EQ(people.RecordCount(), 4); // ids 3, 6, 9, 12
+    EXPECT_EQ(people.FieldByName("lang")->AsInteger(), 1);
+    langs.Next();
+    EXPECT_EQ(people.RecordCount(), 4);
+    EXPECT_EQ(people.FieldByName("lang")->AsInteger(), 2);
+    EXPECT_THROW(source.SetDataSet(&people), EDatabaseError); // circular
+}
+
+TEST_P(TableTest, CreateTableRoundTripsEveryTypeAndIndexes) {
+    TTable t;
+    t.SetDatabaseName(AliasName);
+    t.SetTableName("Everything.db");
+    EXPECT_FALSE(t.Exists());
+    const TFieldType types[] = {ftString,   ftSmallint, ftInteger, ftWord,   ftBoolean,
+                                ftFloat,    ftCurrency, ftDate,    ftTime,   ftDateTime,
+                                ftLargeint, ftBlob,     ftMemo,    ftGraphic};
+    t.FieldDefs()->Add("Id", ftAutoInc);
+    for (TFieldType type : types)
+        t.FieldDefs()->Add("F" + FieldTypeName(type), type, type == ftString ? 30 : 0);
+    t.IndexDefs()->Add("Everything", "Id", ixPrimary | ixUnique);
+    t.IndexDefs()->Add("ByString", "FString", {});
+    t.CreateTable();
+    EXPECT_TRUE(t.Exists());
+    t.Open();
+    for (TFieldType type : types)
+        EXPECT_EQ(t.FieldByName("F" + FieldTypeName(type))->DataType(), type)
+            << FieldTypeName(type).toStdString();
+    EXPECT_EQ(t.FieldByName("Id")->DataType(), ftAutoInc);
+    t.Append();
+    t.FieldByName("FString")->SetAsString("äöü");
+    t.FieldByName("FTime")->SetAsDateTime(
+        QDateTime(QDate(1899, 12, 30), QTime(13, 14, 15), Qt::UTC));
+    t.FieldByName("FBlob")->SetAsString(QString::fromLatin1("\x01\x02"));
+    t.Post();
+    EXPECT_EQ(t.FieldByName("Id")->AsInteger(), 1); // numbered by the engine, read back
+    t.Close();
+    t.Open();
+    EXPECT_EQ(t.FieldByName("FString")->AsString(), "äöü");
+    EXPECT_EQ(t.FieldByName("FTime")->AsDateTime().time(), QTime(13, 14, 15));
+    EXPECT_EQ(t.FieldByName("FBlob")->AsString(), QString::fromLatin1("\x01\x02"));
+    t.Close();
+    t.EmptyTable();
+    t.Open();
+    EXPECT_TRUE(t.IsEmpty());
+    t.Close();
+    t.DeleteTable();
+    EXPECT_FALSE(t.Exists());
+}
+
+TEST_P(TableTest, AMissingTableIsAnErrorNamingIt) {
+    TTable t;
+    t.SetDatabaseName(AliasName);
+    t.SetTableName("Missing.db");
+    try {
+        t.Open();
+        FAIL();
+    } catch (const EDatabaseError& e) {
+        EXPECT_TRUE(e.Message().contains("Missing", Qt::CaseInsensitive))
+            << e.Message().toStdString();
+    }
+    EXPECT_FALSE(t.Active());
+    EXPECT_FALSE(t.Exists()); // nothing was created
+}
+
+NUV_INSTANTIATE_ENGINE_SUITE(TableTest);
