@@ -2,6 +2,7 @@
 
 #include "platform/db/DBTypes.h"
 #include "platform/db/FieldDefs.h"
+#include "platform/db/FilterExpression.h"
 #include "platform/db/RecordBuffer.h"
 
 #include <QList>
@@ -76,6 +77,14 @@ public:
     virtual void SetFilter(TRecordPredicate accept) = 0;
     // Tells the cursor a filter it was given now decides differently.
     virtual void FilterChanged() = 0;
+    // Offers the filter text to a cursor that can evaluate it itself (a
+    // database engine); true when it took it, so the predicate need not
+    // evaluate the text. An empty text removes it.
+    virtual bool SetFilterText(const QString& text, TFilterOptions options) {
+        Q_UNUSED(text);
+        Q_UNUSED(options);
+        return false;
+    }
 
     // Finds the first record (in the current order) whose columns match
     // values and stands on it; values are converted to the columns' types

@@ -95,7 +95,6 @@ class TDataSet : public TComponent {
     NUV_EVENT_ACCESSORS(TDataSetNotifyEvent, AfterScroll)
     NUV_EVENT_ACCESSORS(TDataSetNotifyEvent, OnNewRecord)
     NUV_EVENT_ACCESSORS(TDataSetNotifyEvent, OnCalcFields)
-    NUV_EVENT_ACCESSORS(TFilterRecordEvent, OnFilterRecord)
     NUV_EVENT_ACCESSORS(TDataSetErrorEvent, OnPostError)
     NUV_EVENT_ACCESSORS(TDataSetErrorEvent, OnDeleteError)
     NUV_EVENT_ACCESSORS(TDataSetErrorEvent, OnEditError)
@@ -231,6 +230,9 @@ public:
     void SetFilterOptions(TFilterOptions options);
     // Re-applies the filter (after the OnFilterRecord logic changed).
     void RefilterRecords();
+    TFilterRecordEvent OnFilterRecord() const { return OnFilterRecord_; }
+    // Takes effect at once when the dataset is filtered.
+    void SetOnFilterRecord(const TFilterRecordEvent& handler);
 
     // --- Data sources ----------------------------------------------------
     // Sends a data event to every data source (held back while controls are
@@ -345,6 +347,8 @@ private:
     bool filtered_ = false;
     TFilterOptions filterOptions_;
     TFilterExpression filterExpr_;
+    bool engineFilter_ = false; // the cursor evaluates the filter text
+    TFilterRecordEvent OnFilterRecord_;
     QList<TDataSource*> dataSources_;
 };
 

@@ -237,7 +237,12 @@ void TDataSet::CompileFilter(const QString& text) {
 }
 
 void TDataSet::UpdateCursorFilter() {
-    if (filtered_)
+    engineFilter_ = filtered_ && !filterText_.trimmed().isEmpty() &&
+                    cursor_->SetFilterText(filterText_, filterOptions_);
+    if (!engineFilter_) cursor_->SetFilterText(QString(), {});
+    // A filter the engine evaluates alone keeps counting and searching in
+    // the engine.
+    if (filtered_ && (!engineFilter_ || OnFilterRecord_))
         cursor_->SetFilter([this](TRecordBuffer& buffer) { return AcceptRecord(buffer); });
     else
         cursor_->SetFilter(nullptr);
@@ -246,7 +251,7 @@ void TDataSet::UpdateCursorFilter() {
 bool TDataSet::AcceptRecord(TRecordBuffer& buffer) {
     TempState filter(state_, filterBuffer_, dsFilter, &buffer);
     if (hasCalcFields_) CalculateFields(buffer);
-    bool accept = filterExpr_.IsEmpty() || filterExpr_.Matches([this](int index) {
+    bool accept = engineFilter_ || filterExpr_.IsEmpty() || filterExpr_.Matches([this](int index) {
         return fields_.list_[index]->AsVariant();
     });
     if (accept && OnFilterRecord_) OnFilterRecord_(this, accept);
@@ -259,7 +264,7 @@ void TDataSet::SetFilter(const QString& text) {
         CheckBrowseMode();
         CompileFilter(text); // raises, keeping the previous filter
         filterText_ = text;
-        cursor_->FilterChanged();
+        UpdateCursorFilter();
         First();
         return;
     }
@@ -291,15 +296,20 @@ void TDataSet::SetFilterOptions(TFilterOptions options) {
             filterOptions_ = old;
             throw;
         }
-        cursor_->FilterChanged();
+        UpdateCursorFilter();
         First();
     }
+}
+
+void TDataSet::SetOnFilterRecord(const TFilterRecordEvent& handler) {
+    OnFilterRecord_ = handler;
+    if (Active() && filtered_) RefilterRecords();
 }
 
 void TDataSet::RefilterRecords() {
     if (!Active() || !filtered_) return;
     CheckBrowseMode();
-    cursor_->FilterChanged();
+    UpdateCursorFilter();
     First();
 }
 

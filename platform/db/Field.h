@@ -1,14 +1,14 @@
 #pragma once
 
-#include <QDateTime>
-#include <QPointer>
-#include <QVariant>
-#include <vector>
-
 #include "platform/core/Component.h"
 #include "platform/db/DBEvents.h"
 #include "platform/db/DBTypes.h"
 #include "platform/db/RecordBuffer.h"
+
+#include <QDateTime>
+#include <QPointer>
+#include <QVariant>
+#include <vector>
 
 namespace nuv {
 

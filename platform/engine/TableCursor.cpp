@@ -6,6 +6,7 @@
 #include "platform/db/NativeValue.h"
 #include "platform/engine/Database.h"
 #include "platform/engine/EngineConsts.h"
+#include "platform/engine/FilterSql.h"
 #include "platform/engine/SqlDialect.h"
 #include "platform/engine/SqlValues.h"
 
@@ -151,6 +152,7 @@ QString TTableCursor::OrderBy(bool ascending) const {
 
 TTableCursor::Where TTableCursor::BaseWhere() const {
     Where where;
+    if (!filterSql_.isEmpty()) where.And(filterSql_, filterValues_);
     for (qsizetype i = 0; i < rangeColumns_.size(); ++i) {
         int c = rangeColumns_[i];
         const QVariant& v = rangeValues_.value(i);
@@ -652,6 +654,25 @@ void TTableCursor::FilterChanged() {
     Invalidate();
 }
 
+bool TTableCursor::SetFilterText(const QString& text, TFilterOptions options) {
+    TFilterSql sql;
+    auto column = [this](const QString& name) {
+        int c = defs_.IndexOf(name);
+        TFilterColumn result;
+        if (c >= 0 && layout_.BlobIndexes[c] < 0) {
+            result.Sql = Column(c);
+            result.Type = defs_.Items(c).DataType;
+        }
+        return result;
+    };
+    bool taken =
+        !text.trimmed().isEmpty() && FilterToSql(text, options, db_->Driver(), column, sql);
+    filterSql_ = taken ? sql.Condition : QString();
+    filterValues_ = taken ? sql.Values : QVariantList();
+    Invalidate();
+    return taken;
+}
+
 TRecordId TTableCursor::FindRecord(const QList<int>& columns, const QVariantList& values,
                                    TLocateOptions options) {
     bool ci = options.testFlag(loCaseInsensitive);
@@ -678,7 +699,7 @@ TRecordId TTableCursor::FindRecord(const QList<int>& columns, const QVariantList
         QString s = v.toString();
         if (prefix) {
             // A range, so an index (case-insensitive with COLLATE NOCASE) answers it.
-            QString upper = s + QChar(0xFFFF);
+            QString upper = s + HighestCharacter();
             if (sqlite) {
                 QString collate = ci ? " COLLATE NOCASE" : "";
                 where.And(column + " >= ?" + collate + " AND " + column + " < ?" + collate,

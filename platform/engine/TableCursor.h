@@ -54,6 +54,7 @@ public:
     void SetRange(const QList<int>& columns, const QVariantList& values) override;
     void SetFilter(TRecordPredicate accept) override;
     void FilterChanged() override;
+    bool SetFilterText(const QString& text, TFilterOptions options) override;
     TRecordId FindRecord(const QList<int>& columns, const QVariantList& values,
                          TLocateOptions options) override;
 
@@ -108,6 +109,8 @@ private:
     QList<int> rangeColumns_;
     QVariantList rangeValues_;
     TRecordPredicate filter_;
+    QString filterSql_; // a filter text the engine evaluates
+    QVariantList filterValues_;
     std::vector<Row> page_;
     qint64 index_ = -1;
     Pos pos_ = Pos::Bof;

@@ -282,4 +282,49 @@ TEST_P(TableTest, AMissingTableIsAnErrorNamingIt) {
     EXPECT_FALSE(t.Exists()); // nothing was created
 }
 
+TEST_P(TableTest, FiltersGiveTheSameRecordsInTheEngineAndOutside) {
+    CreatePeople(12);
+    Exec("UPDATE people SET born = '1990-05-17' WHERE id <= 3");
+    Exec("UPDATE people SET lang = NULL WHERE id = 12");
+    Exec("UPDATE people SET name = 'o''Brien' WHERE id = 11");
+    TTable t;
+    OpenPeople(t);
+    struct Case {
+        const char* filter;
+        TFilterOptions options;
+        QList<int> ids;
+    };
+    const Case cases[] = {
+        {"lang = 2", {}, {1, 4, 7, 10}},
+        {"not (lang = 2)", {}, {2, 3, 5, 6, 8, 9, 11, 12}}, // Null is not 2
+        {"lang <> 2", {}, {2, 3, 5, 6, 8, 9, 11}},
+        {"lang is null or id > 10", {}, {11, 12}},
+        {"name = 'Name001*'", {}, {1, 2}},
+        {"name = 'name001*'", foCaseInsensitive, {1, 2}},
+        {"name = 'name001*'", {}, {}},
+        {"name = 'O''BRIEN'", foCaseInsensitive, {11}},
+        {"name < 'Name0002'", {}, {12}}, // Name0001 was renamed
+        {"born = '1990-05-17' and id >= 2", {}, {2, 3}},
+        {"born is not null", {}, {1, 2, 3}},
+        {"Name = 'Name000*'", foNoPartialCompare, {}},
+    };
+    for (const Case& c : cases) {
+        t.SetFiltered(false);
+        t.SetFilterOptions(c.options);
+        t.SetFilter(c.filter);
+        t.SetFiltered(true);
+        QList<int> ids;
+        for (t.First(); !t.Eof(); t.Next())
+            ids << t.FieldByName("id")->AsInteger();
+        EXPECT_EQ(ids, c.ids) << c.filter;
+        EXPECT_EQ(t.RecordCount(), c.ids.size()) << c.filter;
+    }
+    // OnFilterRecord applies together with a text the engine evaluates.
+    t.SetFilterOptions({});
+    t.SetFilter("lang = 2");
+    t.SetOnFilterRecord(
+        [](TDataSet* ds, bool& accept) { accept = ds->FieldByName("id")->AsInteger() > 4; });
+    EXPECT_EQ(t.RecordCount(), 2);
+}
+
 NUV_INSTANTIATE_ENGINE_SUITE(TableTest);

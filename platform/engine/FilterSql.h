@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/db/DBTypes.h"
+#include "platform/db/FilterExpression.h"
+
+#include <QString>
+#include <QVariantList>
+#include <functional>
+
+namespace nuv {
+
+enum class TDriverKind;
+
+// A filter text the engine can evaluate: an SQL condition with its bound
+// values, giving the same answer for every record as the dataset's own
+// evaluation (Null compares false, `not` negates that, text compares by
+// code point).
+struct TFilterSql {
+    QString Condition;
+    QVariantList Values;
+};
+
+// The quoted column and type of a field name; an empty column when the
+// engine does not hold the field (a calculated one).
+struct TFilterColumn {
+    QString Sql;
+    TFieldType Type = ftUnknown;
+};
+using TFilterColumnResolver = std::function<TFilterColumn(const QString& name)>;
+
+// Translates a filter text; false when some part of it has no exact SQL
+// form here (the dataset then evaluates the text itself). Raises for a
+// malformed text, as the dataset would.
+bool FilterToSql(const QString& text, TFilterOptions options, TDriverKind driver,
+                 const TFilterColumnResolver& resolve, TFilterSql& result);
+
+// The largest code point, as text: every string that starts with a prefix
+// sorts below prefix + this.
+QString HighestCharacter();
+
+} // namespace nuv
