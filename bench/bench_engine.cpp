@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QSqlTableModel>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -216,7 +217,7 @@ template <typename Body> void Guarded(benchmark::State& state, Body body) {
     }
 }
 
-// Seconds taken by the raw scan, so the engine's scan can report its ratio.
+// Mean seconds of one raw scan, so the other scans can report their ratio.
 double rawScanSeconds = 0;
 
 double Seconds(std::chrono::steady_clock::time_point since) {
@@ -239,28 +240,17 @@ int ReadGridRows(TDataLink& link, const QList<TField*>& fields) {
     return rows;
 }
 
-void BM_EngineOpenFirst30(benchmark::State& state) {
-    Guarded(state, [&] {
-        EngineData::Get();
-        int rows = 0;
-        for (auto _ : state) {
-            auto people = std::make_unique<PeopleTable>(kGridRows);
-            people->table.Open();
-            rows = ReadGridRows(people->link, people->table.Fields()->List());
-            state.PauseTiming();
-            people.reset();
-            state.ResumeTiming();
-        }
-        state.counters["rows_shown"] = rows;
-    });
-}
-BENCHMARK(BM_EngineOpenFirst30)->Unit(benchmark::kMillisecond);
+// Mean seconds of the table model's open and first rows, for the engine's ratio.
+double tableModelFirst30Seconds = 0;
 
 void BM_EngineAnchorTableModelFirst30(benchmark::State& state) {
     Guarded(state, [&] {
         QSqlDatabase db = EngineData::Get().Anchor();
         int rows = 0;
+        int selected = 0;
+        double seconds = 0;
         for (auto _ : state) {
+            auto start = std::chrono::steady_clock::now();
             QSqlTableModel model(nullptr, db);
             model.setTable("people");
             if (!model.select()) throw std::runtime_error("select failed");
@@ -268,14 +258,38 @@ void BM_EngineAnchorTableModelFirst30(benchmark::State& state) {
             for (int r = 0; r < rows; ++r)
                 for (int c = 0; c < model.columnCount(); ++c)
                     benchmark::DoNotOptimize(model.data(model.index(r, c)));
-            state.PauseTiming();
-            state.counters["rows_selected"] = model.rowCount();
-            state.ResumeTiming();
+            selected = model.rowCount();
+            seconds += Seconds(start);
         }
+        tableModelFirst30Seconds = seconds / double(state.iterations());
         state.counters["rows_shown"] = rows;
+        state.counters["rows_selected"] = selected;
     });
 }
 BENCHMARK(BM_EngineAnchorTableModelFirst30)->Unit(benchmark::kMillisecond);
+
+void BM_EngineOpenFirst30(benchmark::State& state) {
+    Guarded(state, [&] {
+        EngineData::Get();
+        int rows = 0;
+        double seconds = 0;
+        for (auto _ : state) {
+            auto start = std::chrono::steady_clock::now();
+            auto people = std::make_unique<PeopleTable>(kGridRows);
+            people->table.Open();
+            rows = ReadGridRows(people->link, people->table.Fields()->List());
+            seconds += Seconds(start);
+            state.PauseTiming();
+            people.reset();
+            state.ResumeTiming();
+        }
+        state.counters["rows_shown"] = rows;
+        if (tableModelFirst30Seconds > 0)
+            state.counters["x_table_model"] =
+                seconds / double(state.iterations()) / tableModelFirst30Seconds;
+    });
+}
+BENCHMARK(BM_EngineOpenFirst30)->Unit(benchmark::kMillisecond);
 
 void BM_EngineAnchorTableModelLoadAll(benchmark::State& state) {
     Guarded(state, [&] {
@@ -318,45 +332,122 @@ BENCHMARK(BM_EngineLast)->Unit(benchmark::kMillisecond);
 // ---------------------------------------------------------------------------
 // 3. Full forward scan
 
+// Steps SELECT * FROM people, handing every column to read (statement,
+// column, storage class); returns the rows.
+template <typename ReadColumn> qint64 RawScan(sqlite3_stmt* select, ReadColumn read) {
+    qint64 rows = 0;
+    while (sqlite3_step(select) == SQLITE_ROW) {
+        int columns = sqlite3_column_count(select);
+        for (int c = 0; c < columns; ++c)
+            read(select, c, sqlite3_column_type(select, c));
+        ++rows;
+    }
+    sqlite3_reset(select);
+    return rows;
+}
+
 void BM_EngineAnchorRawScan(benchmark::State& state) {
     Guarded(state, [&] {
         Sqlite db(EngineData::Get().File().toStdString());
         sqlite3_stmt* select = db.Prepare("SELECT * FROM people");
         qint64 rows = 0;
+        double seconds = 0;
         for (auto _ : state) {
             auto start = std::chrono::steady_clock::now();
-            rows = 0;
-            while (sqlite3_step(select) == SQLITE_ROW) {
-                int columns = sqlite3_column_count(select);
-                for (int c = 0; c < columns; ++c) {
-                    switch (sqlite3_column_type(select, c)) {
-                    case SQLITE_INTEGER:
-                        benchmark::DoNotOptimize(sqlite3_column_int64(select, c));
-                        break;
-                    case SQLITE_FLOAT:
-                        benchmark::DoNotOptimize(sqlite3_column_double(select, c));
-                        break;
-                    case SQLITE_TEXT:
-                        benchmark::DoNotOptimize(sqlite3_column_text(select, c));
-                        break;
-                    case SQLITE_BLOB:
-                        benchmark::DoNotOptimize(sqlite3_column_blob(select, c));
-                        break;
-                    default:
-                        break;
-                    }
+            rows = RawScan(select, [](sqlite3_stmt* st, int c, int type) {
+                switch (type) {
+                case SQLITE_INTEGER:
+                    benchmark::DoNotOptimize(sqlite3_column_int64(st, c));
+                    break;
+                case SQLITE_FLOAT:
+                    benchmark::DoNotOptimize(sqlite3_column_double(st, c));
+                    break;
+                case SQLITE_TEXT:
+                    benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+                    break;
+                case SQLITE_BLOB:
+                    benchmark::DoNotOptimize(sqlite3_column_blob(st, c));
+                    break;
+                default:
+                    break;
                 }
-                ++rows;
-            }
-            sqlite3_reset(select);
-            rawScanSeconds = Seconds(start);
+            });
+            seconds += Seconds(start);
         }
         sqlite3_finalize(select);
+        rawScanSeconds = seconds / double(state.iterations());
         state.counters["rows"] = double(rows);
         state.SetItemsProcessed(state.iterations() * rows);
     });
 }
 BENCHMARK(BM_EngineAnchorRawScan)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The raw scan that also makes a QVariant of every value (text as QString):
+// the floor for any cursor whose fields answer AsVariant.
+void BM_EngineAnchorRawScanToVariants(benchmark::State& state) {
+    Guarded(state, [&] {
+        Sqlite db(EngineData::Get().File().toStdString());
+        sqlite3_stmt* select = db.Prepare("SELECT * FROM people");
+        qint64 rows = 0;
+        double seconds = 0;
+        for (auto _ : state) {
+            auto start = std::chrono::steady_clock::now();
+            rows = RawScan(select, [](sqlite3_stmt* st, int c, int type) {
+                QVariant v;
+                switch (type) {
+                case SQLITE_INTEGER:
+                    v = qint64(sqlite3_column_int64(st, c));
+                    break;
+                case SQLITE_FLOAT:
+                    v = sqlite3_column_double(st, c);
+                    break;
+                case SQLITE_TEXT:
+                    v = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
+                                          sqlite3_column_bytes(st, c));
+                    break;
+                default:
+                    break;
+                }
+                benchmark::DoNotOptimize(v);
+            });
+            seconds += Seconds(start);
+        }
+        sqlite3_finalize(select);
+        state.counters["rows"] = double(rows);
+        if (rawScanSeconds > 0)
+            state.counters["x_raw_api"] = seconds / double(state.iterations()) / rawScanSeconds;
+        state.SetItemsProcessed(state.iterations() * rows);
+    });
+}
+BENCHMARK(BM_EngineAnchorRawScanToVariants)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// What Qt SQL alone costs for the same scan: a forward-only query reading
+// every value as a QVariant, the floor for a cursor that reads through it.
+void BM_EngineAnchorQtQueryScan(benchmark::State& state) {
+    Guarded(state, [&] {
+        QSqlDatabase db = EngineData::Get().Anchor();
+        qint64 rows = 0;
+        double seconds = 0;
+        for (auto _ : state) {
+            auto start = std::chrono::steady_clock::now();
+            QSqlQuery query(db);
+            query.setForwardOnly(true);
+            if (!query.exec("SELECT * FROM people")) throw std::runtime_error("select failed");
+            rows = 0;
+            while (query.next()) {
+                for (int c = 0; c < 9; ++c)
+                    benchmark::DoNotOptimize(query.value(c));
+                ++rows;
+            }
+            seconds += Seconds(start);
+        }
+        state.counters["rows"] = double(rows);
+        if (rawScanSeconds > 0)
+            state.counters["x_raw_api"] = seconds / double(state.iterations()) / rawScanSeconds;
+        state.SetItemsProcessed(state.iterations() * rows);
+    });
+}
+BENCHMARK(BM_EngineAnchorQtQueryScan)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_EngineScanReadingEveryField(benchmark::State& state) {
     Guarded(state, [&] {
@@ -440,17 +531,19 @@ BENCHMARK(BM_EngineLocateNamePrefix)->Unit(benchmark::kMicrosecond);
 // ---------------------------------------------------------------------------
 // 6. Posted edits in one transaction
 
-void BM_EnginePostedEdits(benchmark::State& state) {
-    Guarded(state, [&] {
-        PeopleTable people;
-        people.table.Open();
-        TDatabase* db = people.table.Database();
-        TField* salary = people.table.FieldByName("salary");
-        std::mt19937 random(6);
-        std::uniform_int_distribution<int> key(1, kPeople);
-        double commitSeconds = 0;
-        for (auto _ : state) {
-            db->StartTransaction();
+// Locate a random id, Edit, change salary, Post; kEdits times in one
+// transaction.
+void RunPostedEdits(benchmark::State& state) {
+    PeopleTable people;
+    people.table.Open();
+    TDatabase* db = people.table.Database();
+    TField* salary = people.table.FieldByName("salary");
+    std::mt19937 random(6);
+    std::uniform_int_distribution<int> key(1, kPeople);
+    double commitSeconds = 0;
+    for (auto _ : state) {
+        db->StartTransaction();
+        try {
             for (int i = 0; i < kEdits; ++i) {
                 if (!people.table.Locate("id", key(random)))
                     throw std::runtime_error("record to edit not found");
@@ -458,15 +551,36 @@ void BM_EnginePostedEdits(benchmark::State& state) {
                 salary->SetAsFloat(salary->AsFloat() + 1.0);
                 people.table.Post();
             }
-            auto start = std::chrono::steady_clock::now();
-            db->Commit();
-            commitSeconds = Seconds(start);
+        } catch (...) {
+            people.table.Cancel();
+            db->Rollback();
+            throw;
         }
-        state.counters["commit_ms"] = commitSeconds * 1000;
-        state.SetItemsProcessed(state.iterations() * kEdits);
-    });
+        auto start = std::chrono::steady_clock::now();
+        db->Commit();
+        commitSeconds = Seconds(start);
+    }
+    state.counters["commit_ms"] = commitSeconds * 1000;
+    state.SetItemsProcessed(state.iterations() * kEdits);
+}
+
+// On the data as generated: timestamps are ISO text to the second, as
+// SQLite's own datetime() writes them.
+void BM_EnginePostedEdits(benchmark::State& state) {
+    Guarded(state, [&] { RunPostedEdits(state); });
 }
 BENCHMARK(BM_EnginePostedEdits)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same after the timestamps are rewritten with milliseconds
+// ("2021-03-04 05:06:07.000"), the form the engine itself writes.
+void BM_EnginePostedEditsMillisecondTimestamps(benchmark::State& state) {
+    Guarded(state, [&] {
+        Sqlite db(EngineData::Get().File().toStdString());
+        db.Exec("UPDATE people SET updated = updated || '.000' WHERE length(updated) = 19");
+        RunPostedEdits(state);
+    });
+}
+BENCHMARK(BM_EnginePostedEditsMillisecondTimestamps)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
