@@ -245,7 +245,7 @@ void TField::SetData(const void* buffer) {
     dataSet_->SetFieldData(this, buffer);
 }
 
-std::vector<char> TField::ValueBuffer() const {
+TField::TValueBuffer TField::ValueBuffer() const {
     // The dataset moves as many bytes as the slot it reserved at opening
     // (a subclass may have asked for more than its native value needs); the
     // slot is not asked for again through GetDataSize, which subclasses may
@@ -253,11 +253,13 @@ std::vector<char> TField::ValueBuffer() const {
     // without its terminator readable.
     int size = FieldDataSize(dataType_, size_);
     if (dataSet_) size = std::max(size, dataSet_->SlotOf(this).Size);
-    return std::vector<char>(size_t(std::max(size, 0)) + 1, 0);
+    TValueBuffer buffer(qsizetype(std::max(size, 0)) + 1);
+    std::fill(buffer.begin(), buffer.end(), 0);
+    return buffer;
 }
 
 QVariant TField::GetNativeValue() const {
-    std::vector<char> buffer = ValueBuffer();
+    TValueBuffer buffer = ValueBuffer();
     if (!GetData(buffer.data())) return QVariant();
     return NativeToVariant(dataType_, buffer.data());
 }
@@ -267,14 +269,14 @@ void TField::SetNativeValue(const QVariant& value) {
         SetData(nullptr);
         return;
     }
-    std::vector<char> buffer = ValueBuffer();
+    TValueBuffer buffer = ValueBuffer();
     if (!VariantToNative(dataType_, size_, value, buffer.data()))
         throw EConvertError(SInvalidFieldValue, DisplayName());
     SetData(buffer.data());
 }
 
 bool TField::GetIsNull() {
-    std::vector<char> buffer = ValueBuffer();
+    TValueBuffer buffer = ValueBuffer();
     return !GetData(buffer.data());
 }
 

@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QPointer>
+#include <QVarLengthArray>
 #include <QVariant>
 #include <vector>
 
@@ -209,7 +210,9 @@ protected:
 
 private:
     // A zeroed buffer that holds the field's value whatever size asks for it.
-    std::vector<char> ValueBuffer() const;
+    // Room for the value; short values stay off the heap (read per field per record).
+    using TValueBuffer = QVarLengthArray<char, 64>;
+    TValueBuffer ValueBuffer() const;
 
     QString fieldName_;
     TFieldKind fieldKind_ = fkData;

@@ -481,13 +481,23 @@ void TTableCursor::WhereOriginal(Where& where, const TRecordBuffer& original) co
             if (!original.IsNull(slot))
                 v = NativeToSql(def.DataType, original.Value(slot), db_->Driver());
         }
-        if (VarIsNull(v))
+        if (VarIsNull(v)) {
             where.And(Column(i) + " IS NULL");
-        else if (def.DataType == ftFloat || def.DataType == ftCurrency)
+        } else if (def.DataType == ftFloat || def.DataType == ftCurrency) {
             // Stored and read back through text on some engines: compare closely, not bit for bit.
             where.And("ABS(" + Column(i) + " - ?) <= 1e-9 * (1 + ABS(?))", {v, v});
-        else
+        } else if (db_->Driver() == TDriverKind::SQLite &&
+                   (def.DataType == ftDate || def.DataType == ftTime ||
+                    def.DataType == ftDateTime)) {
+            // SQLite keeps dates as text that other programs may have written
+            // in another form ("10:00:00" for "10:00:00.000"): compare values.
+            static const char* const forms[] = {"date(%1)", "strftime('%H:%M:%f', %1)",
+                                                "strftime('%Y-%m-%d %H:%M:%f', %1)"};
+            int form = def.DataType == ftDate ? 0 : def.DataType == ftTime ? 1 : 2;
+            where.And(QString(forms[form]).arg(Column(i)) + " = ?", {v});
+        } else {
             where.And(Column(i) + " = ?", {v});
+        }
     }
 }
 
@@ -717,8 +727,9 @@ TRecordId TTableCursor::FindRecord(const QList<int>& columns, const QVariantList
             where.And(column + " = ?", {s});
         }
     }
-    // The first match in the current order that the filter accepts.
-    int limit = kFirstPage;
+    // The first match in the current order that the filter accepts; without
+    // a filter the first row is the answer.
+    int limit = filter_ ? kFirstPage : 1;
     std::vector<Row> rows = Select(where, true, limit);
     for (;;) {
         for (size_t i = 0; i < rows.size(); ++i) {
