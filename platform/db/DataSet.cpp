@@ -29,20 +29,23 @@ TField* TFields::FieldByName(const QString& name) const {
 TDataSet::TDataSet(TComponentCore* owner) : TComponent(owner), fields_(this) {}
 
 TDataSet::~TDataSet() {
-    Destroying();
-    if (Active()) {
-        // Closing at destruction runs no events: the owner may be half gone.
-        state_ = dsInactive;
-        try {
-            InternalClose();
-        } catch (...) {
-        }
-    }
+    CloseForDestruction();
     for (TDataSource* source : QList<TDataSource*>(dataSources_))
         source->SetDataSet(nullptr);
     NotifyDestroying();
     for (TField* f : QList<TField*>(fields_.list_))
         f->dataSet_ = nullptr;
+}
+
+void TDataSet::CloseForDestruction() {
+    Destroying();
+    if (!Active()) return;
+    // Closing at destruction runs no events: the owner may be half gone.
+    state_ = dsInactive;
+    try {
+        InternalClose();
+    } catch (...) {
+    }
 }
 
 void TDataSet::Error(const QString& message) const {

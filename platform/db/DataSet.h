@@ -274,6 +274,9 @@ protected:
 
     TDataCursor* Cursor() const { return cursor_.get(); }
     void SetState(TDataSetState state);
+    // Closes without events; a subclass whose InternalClose frees resources
+    // calls it first thing in its destructor, while its override still runs.
+    void CloseForDestruction();
     void CheckActive() const;
     void CheckInactive() const;
     void CheckCanModify() const;

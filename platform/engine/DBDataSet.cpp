@@ -8,6 +8,8 @@ namespace nuv {
 TDBDataSet::TDBDataSet(TComponentCore* owner) : TDataSet(owner) {}
 
 TDBDataSet::~TDBDataSet() {
+    // The cursor goes before the database it reads.
+    CloseForDestruction();
     NotifyDestroying();
     if (database_) {
         database_->DetachDataSet(this);

@@ -9,6 +9,7 @@
 #include "platform/engine/FilterSql.h"
 #include "platform/engine/SqlDialect.h"
 #include "platform/engine/SqlValues.h"
+#include "platform/engine/SqliteReader.h"
 
 #include <QSqlError>
 #include <QSqlRecord>
@@ -74,10 +75,13 @@ void TTableCursor::Open(const TRecordLayout& layout) {
                 t == ftInteger || t == ftAutoInc || t == ftSmallint || t == ftLargeint;
         }
     }
+    if (db_->Driver() == TDriverKind::SQLite)
+        reader_ = std::make_unique<TSqliteReader>(db_->Connection(), defs_, layout_);
     Invalidate();
 }
 
 void TTableCursor::Close() {
+    reader_.reset();
     for (QSqlQuery* q : std::as_const(statements_))
         delete q;
     statements_.clear();
@@ -230,19 +234,28 @@ TTableCursor::Row TTableCursor::ReadRow(QSqlQuery& q) {
         if (SqlToNative(def.DataType, def.Size, v, row.data.data() + slot.Offset + 1))
             row.data[size_t(slot.Offset)] = 1;
     }
-    for (int c : orderColumns_) {
-        const TFieldSlot& slot = layout_.DataSlots[c];
-        row.key << (row.data[size_t(slot.Offset)]
-                        ? NativeToVariant(defs_.Items(c).DataType,
-                                          row.data.data() + slot.Offset + 1)
-                        : QVariant());
-    }
     QVariantList identity;
     for (qsizetype i = 0; i < identity_.size(); ++i)
         identity << q.value(int(defs_.Count() + i));
-    row.key += identity;
     row.id = IdOf(identity);
+    if (!numericIdentity_) row.identity = identity;
     return row;
+}
+
+// The sort column values and the identity: where the row stands in the order.
+QVariantList TTableCursor::KeyOf(const Row& row) const {
+    QVariantList key;
+    for (int c : orderColumns_) {
+        const TFieldSlot& slot = layout_.DataSlots[c];
+        key << (row.data[size_t(slot.Offset)]
+                    ? NativeToVariant(defs_.Items(c).DataType, row.data.data() + slot.Offset + 1)
+                    : QVariant());
+    }
+    if (numericIdentity_)
+        key << QVariant(qint64(row.id));
+    else
+        key += row.identity;
+    return key;
 }
 
 TRecordId TTableCursor::IdOf(const QVariantList& identity) {
@@ -271,11 +284,21 @@ std::vector<TTableCursor::Row> TTableCursor::Select(const Where& where, bool asc
     QString sql =
         SelectList() + where.sql + OrderBy(ascending) + " LIMIT " + QString::number(limit);
     if (offset > 0) sql += " OFFSET " + QString::number(offset);
-    QSqlQuery& q = Run(sql, where.values);
     std::vector<Row> rows;
-    while (q.next())
-        rows.push_back(ReadRow(q));
-    q.finish();
+    if (reader_) {
+        reader_->Select(sql, where.values, [&](TSqliteReader::Row&& read) {
+            Row row;
+            row.data = std::move(read.data);
+            row.blobs = std::move(read.blobs);
+            row.id = read.identity;
+            rows.push_back(std::move(row));
+        });
+    } else {
+        QSqlQuery& q = Run(sql, where.values);
+        while (q.next())
+            rows.push_back(ReadRow(q));
+        q.finish();
+    }
     if (!ascending) std::reverse(rows.begin(), rows.end());
     for (Row& row : rows)
         Accept(row);
@@ -330,7 +353,7 @@ TGetResult TTableCursor::Step(int direction) {
             if ((pos_ == Pos::Bof && direction < 0) || (pos_ == Pos::Eof && direction > 0))
                 return direction < 0 ? grBOF : grEOF;
             if (pos_ == Pos::OnRow) {
-                QVariantList key = page_[size_t(index_)].key;
+                QVariantList key = KeyOf(page_[size_t(index_)]);
                 LoadPage(&key, direction > 0);
             } else {
                 LoadPage(nullptr, direction > 0);
@@ -392,9 +415,9 @@ bool TTableCursor::IdValid(TRecordId id) {
 int TTableCursor::CompareIds(TRecordId a, TRecordId b) {
     auto keyOf = [&](TRecordId id) -> QVariantList {
         for (const Row& row : page_)
-            if (row.id == id) return row.key;
+            if (row.id == id) return KeyOf(row);
         std::optional<Row> row = RowById(id);
-        return row ? row->key : QVariantList();
+        return row ? KeyOf(*row) : QVariantList();
     };
     int c = VarCompare(QVariant(keyOf(a)), QVariant(keyOf(b)), orderCaseInsensitive_);
     return c;
@@ -424,7 +447,7 @@ qint64 TTableCursor::RecordCount() {
 
 qint64 TTableCursor::RecNo() {
     if (pos_ != Pos::OnRow) return -1;
-    QVariantList key = page_[size_t(index_)].key;
+    QVariantList key = KeyOf(page_[size_t(index_)]);
     Where where = BaseWhere();
     AddKeyCondition(where, key, false);
     qint64 before = 0;
@@ -742,7 +765,7 @@ TRecordId TTableCursor::FindRecord(const QList<int>& columns, const QVariantList
         }
         if (int(rows.size()) < limit) return -1;
         Where next = where;
-        AddKeyCondition(next, rows.back().key, true);
+        AddKeyCondition(next, KeyOf(rows.back()), true);
         rows = Select(next, true, limit);
     }
 }

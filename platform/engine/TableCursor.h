@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QSqlQuery>
 #include <QStringList>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -12,6 +13,7 @@ namespace nuv {
 
 class TDatabase;
 class TSqlDialect;
+class TSqliteReader;
 
 // A cursor over one table of the database, reading on demand: records are
 // walked in the order of the sort columns (plus the row identity, so the
@@ -61,7 +63,7 @@ public:
 private:
     struct Row {
         TRecordId id = -1;
-        QVariantList key; // sort column values, then identity values
+        QVariantList identity; // the identity's values, when it is not a number
         std::vector<char> data;
         QList<QByteArray> blobs;
         bool accepted = true;
@@ -81,6 +83,7 @@ private:
     void AddKeyCondition(Where& where, const QVariantList& key, bool after) const;
     std::vector<Row> Select(const Where& where, bool ascending, int limit, int offset = 0);
     Row ReadRow(QSqlQuery& q);
+    QVariantList KeyOf(const Row& row) const;
     bool Accept(Row& row);
     void LoadPage(const QVariantList* fromKey, bool forward);
     TGetResult Step(int direction);
@@ -118,6 +121,7 @@ private:
     int lastDirection_ = 0;
     std::optional<qint64> countCache_;
     QHash<QString, QSqlQuery*> statements_;
+    std::unique_ptr<TSqliteReader> reader_; // SQLite: rows read through the raw handle
     // Identity of records of a table without a numeric identity.
     QHash<QString, TRecordId> idByKey_;
     QList<QVariantList> keyById_;
