@@ -285,6 +285,7 @@ std::vector<TTableCursor::Row> TTableCursor::Select(const Where& where, bool asc
         SelectList() + where.sql + OrderBy(ascending) + " LIMIT " + QString::number(limit);
     if (offset > 0) sql += " OFFSET " + QString::number(offset);
     std::vector<Row> rows;
+    rows.reserve(size_t(limit));
     if (reader_) {
         reader_->Select(sql, where.values, [&](TSqliteReader::Row&& read) {
             Row row;
