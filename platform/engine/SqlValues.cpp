@@ -13,55 +13,74 @@ const char* const kDateFormat = "yyyy-MM-dd";
 const char* const kTimeFormat = "HH:mm:ss.zzz";
 const char* const kDateTimeFormat = "yyyy-MM-dd HH:mm:ss.zzz";
 
-// Digits at text[at..at+count), or -1.
-int digits(QStringView text, qsizetype at, int count) {
-    if (at + count > text.size()) return -1;
+// Digits of UTF-8 text at text[at..at+count), or -1.
+int digits(const char* text, int length, int at, int count) {
+    if (at + count > length) return -1;
     int value = 0;
-    for (int i = 0; i < count; ++i) {
-        QChar c = text[at + i];
-        if (c < '0' || c > '9') return -1;
-        value = value * 10 + (c.unicode() - '0');
+    for (int i = at; i < at + count; ++i) {
+        if (text[i] < '0' || text[i] > '9') return -1;
+        value = value * 10 + (text[i] - '0');
     }
     return value;
 }
 
-// "yyyy-MM-dd" at the start of text. Values are read for every row, so this
-// reads the digits itself instead of building a format parser per value.
-QDate parseDate(QStringView text) {
-    int y = digits(text, 0, 4), m = digits(text, 5, 2), d = digits(text, 8, 2);
-    if (y < 0 || m < 0 || d < 0 || text[4] != '-' || text[7] != '-') return QDate();
-    return QDate(y, m, d);
+// Julian day of "yyyy-MM-dd" at the start of text; false when it is not one.
+bool dateOf(const char* text, int length, qint32& day) {
+    int y = digits(text, length, 0, 4), m = digits(text, length, 5, 2),
+        d = digits(text, length, 8, 2);
+    if (y < 0 || m < 0 || d < 0 || text[4] != '-' || text[7] != '-') return false;
+    QDate date(y, m, d);
+    if (!date.isValid()) return false;
+    day = qint32(date.toJulianDay());
+    return true;
 }
 
-// "HH:mm[:ss[.fff]]" at the start of text.
-QTime parseTime(QStringView text) {
-    int h = digits(text, 0, 2), m = digits(text, 3, 2);
-    if (h < 0 || m < 0 || text[2] != ':') return QTime();
-    int sec = 0, ms = 0;
-    if (text.size() > 5 && text[5] == ':') {
-        sec = digits(text, 6, 2);
-        if (sec < 0) return QTime();
-        if (text.size() > 8 && text[8] == '.') {
-            // Fractions of any length: the first three digits are milliseconds.
+// Milliseconds of "HH:mm[:ss[.fff]]" at the start of text.
+bool timeOf(const char* text, int length, qint32& ms) {
+    int h = digits(text, length, 0, 2), m = digits(text, length, 3, 2);
+    if (h < 0 || h > 23 || m < 0 || m > 59 || text[2] != ':') return false;
+    int sec = 0, frac = 0;
+    if (length > 5 && text[5] == ':') {
+        sec = digits(text, length, 6, 2);
+        if (sec < 0 || sec > 59) return false;
+        if (length > 8 && text[8] == '.') {
             int scale = 100;
-            for (qsizetype i = 9; i < text.size() && text[i] >= '0' && text[i] <= '9';
-                 ++i, scale /= 10)
-                if (scale > 0) ms += (text[i].unicode() - '0') * scale;
+            for (int i = 9; i < length && text[i] >= '0' && text[i] <= '9'; ++i, scale /= 10)
+                if (scale > 0) frac += (text[i] - '0') * scale;
         }
     }
-    return QTime(h, m, sec, ms);
-}
-
-QDateTime parseDateTime(QStringView text) {
-    QDate date = parseDate(text);
-    if (!date.isValid()) return QDateTime();
-    if (text.size() <= 10) return QDateTime(date, QTime(0, 0), Qt::UTC);
-    if (text[10] != ' ' && text[10] != 'T') return QDateTime();
-    QTime time = parseTime(text.mid(11));
-    return time.isValid() ? QDateTime(date, time, Qt::UTC) : QDateTime();
+    ms = ((h * 60 + m) * 60 + sec) * 1000 + frac;
+    return true;
 }
 
 } // namespace
+
+bool IsoTextToNative(TFieldType type, const char* text, int length, char* out) {
+    qint32 day = 0, ms = 0;
+    switch (type) {
+    case ftDate:
+        if (!dateOf(text, length, day)) return false;
+        std::memcpy(out, &day, sizeof day);
+        return true;
+    case ftTime:
+        if (!timeOf(text, length, ms)) return false;
+        std::memcpy(out, &ms, sizeof ms);
+        return true;
+    case ftDateTime: {
+        if (!dateOf(text, length, day)) return false;
+        if (length > 10 &&
+            ((text[10] != ' ' && text[10] != 'T') || !timeOf(text + 11, length - 11, ms)))
+            return false;
+        // Days since 1899-12-30 (Julian day 2415019), the fraction the time of day.
+        double value = double(day - 2415019);
+        value += (value >= 0 ? 1 : -1) * (ms / 86400000.0);
+        std::memcpy(out, &value, sizeof value);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
 
 QVariant NativeToSql(TFieldType type, const char* native, TDriverKind driver) {
     return VariantToSql(type, NativeToVariant(type, native), driver);
@@ -93,22 +112,14 @@ QVariant VariantToSql(TFieldType type, const QVariant& value, TDriverKind driver
 
 bool SqlToNative(TFieldType type, int size, const QVariant& value, char* native) {
     switch (type) {
-    case ftDate: {
-        QDate d = value.typeId() == QMetaType::QDate       ? value.toDate()
-                  : value.typeId() == QMetaType::QDateTime ? value.toDateTime().date()
-                                                           : parseDate(value.toString());
-        return VariantToNative(type, size, d, native);
-    }
-    case ftTime: {
-        QTime t = value.typeId() == QMetaType::QTime ? value.toTime() : parseTime(value.toString());
-        return VariantToNative(type, size, t, native);
-    }
+    case ftDate:
+    case ftTime:
     case ftDateTime: {
-        QDateTime dt =
-            value.typeId() == QMetaType::QDateTime
-                ? QDateTime(value.toDateTime().date(), value.toDateTime().time(), Qt::UTC)
-                : parseDateTime(value.toString());
-        return VariantToNative(type, size, dt, native);
+        const int kind = value.typeId();
+        if (kind == QMetaType::QDate || kind == QMetaType::QTime || kind == QMetaType::QDateTime)
+            return VariantToNative(type, size, value, native);
+        const QByteArray text = value.toString().toUtf8();
+        return IsoTextToNative(type, text.constData(), int(text.size()), native);
     }
     case ftBoolean:
         if (value.typeId() == QMetaType::QString) {

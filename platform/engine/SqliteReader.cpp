@@ -4,85 +4,11 @@
 #include "platform/db/NativeValue.h"
 #include "platform/engine/SqlValues.h"
 
-#include <QDate>
 #include <QSqlDriver>
 #include <cstring>
 #include <sqlite3.h>
 
 namespace nuv {
-
-namespace {
-
-// Digits of UTF-8 text at text[at..at+count), or -1.
-int digits(const char* text, int length, int at, int count) {
-    if (at + count > length) return -1;
-    int value = 0;
-    for (int i = at; i < at + count; ++i) {
-        if (text[i] < '0' || text[i] > '9') return -1;
-        value = value * 10 + (text[i] - '0');
-    }
-    return value;
-}
-
-// Julian day of "yyyy-MM-dd" at the start of text; false when it is not one.
-bool dateOf(const char* text, int length, qint32& day) {
-    int y = digits(text, length, 0, 4), m = digits(text, length, 5, 2),
-        d = digits(text, length, 8, 2);
-    if (y < 0 || m < 0 || d < 0 || text[4] != '-' || text[7] != '-') return false;
-    QDate date(y, m, d);
-    if (!date.isValid()) return false;
-    day = qint32(date.toJulianDay());
-    return true;
-}
-
-// Milliseconds of "HH:mm[:ss[.fff]]" at the start of text.
-bool timeOf(const char* text, int length, qint32& ms) {
-    int h = digits(text, length, 0, 2), m = digits(text, length, 3, 2);
-    if (h < 0 || h > 23 || m < 0 || m > 59 || text[2] != ':') return false;
-    int sec = 0, frac = 0;
-    if (length > 5 && text[5] == ':') {
-        sec = digits(text, length, 6, 2);
-        if (sec < 0 || sec > 59) return false;
-        if (length > 8 && text[8] == '.') {
-            int scale = 100;
-            for (int i = 9; i < length && text[i] >= '0' && text[i] <= '9'; ++i, scale /= 10)
-                if (scale > 0) frac += (text[i] - '0') * scale;
-        }
-    }
-    ms = ((h * 60 + m) * 60 + sec) * 1000 + frac;
-    return true;
-}
-
-// Dates kept as ISO text, read without making a QString: they are read for
-// every row of a table.
-bool isoTextToNative(TFieldType type, const char* text, int length, char* out) {
-    qint32 day = 0, ms = 0;
-    switch (type) {
-    case ftDate:
-        if (!dateOf(text, length, day)) return false;
-        std::memcpy(out, &day, sizeof day);
-        return true;
-    case ftTime:
-        if (!timeOf(text, length, ms)) return false;
-        std::memcpy(out, &ms, sizeof ms);
-        return true;
-    case ftDateTime: {
-        if (!dateOf(text, length, day)) return false;
-        if (length > 10 &&
-            ((text[10] != ' ' && text[10] != 'T') || !timeOf(text + 11, length - 11, ms)))
-            return false;
-        // Days since 1899-12-30 (Julian day 2415019), the fraction the time of day.
-        double value = double(day - 2415019);
-        value += (value >= 0 ? 1 : -1) * (ms / 86400000.0);
-        std::memcpy(out, &value, sizeof value);
-        return true;
-    }
-    default:
-        return false;
-    }
-}
-
-} // namespace
 
 TSqliteReader::TSqliteReader(const QSqlDatabase& db, const TFieldDefs& defs,
                              const TRecordLayout& layout)
@@ -204,7 +130,7 @@ void TSqliteReader::ReadColumn(sqlite3_stmt* statement, int column, Row& row) {
     case ftTime:
     case ftDateTime:
         ok = kind == SQLITE_TEXT &&
-             isoTextToNative(def.DataType,
+             IsoTextToNative(def.DataType,
                              reinterpret_cast<const char*>(sqlite3_column_text(statement, column)),
                              sqlite3_column_bytes(statement, column), out);
         break;
