@@ -1,0 +1,320 @@
+#include "platform/ui/Canvas.h"
+
+#include "platform/ui/Bitmap.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPolygon>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <cmath>
+
+namespace nuv {
+
+// --- TPen, TBrush -----------------------------------------------------------
+
+void TPen::SetColor(TColor color) {
+    if (color == color_) return;
+    color_ = color;
+    Changed();
+}
+
+void TPen::SetWidth(int width) {
+    width = std::max(width, 1);
+    if (width == width_) return;
+    width_ = width;
+    Changed();
+}
+
+void TPen::SetStyle(TPenStyle style) {
+    if (style == style_) return;
+    style_ = style;
+    Changed();
+}
+
+void TPen::Assign(TPersistentCore* source) {
+    auto* pen = dynamic_cast<TPen*>(source);
+    if (!pen) return TPersistent::Assign(source);
+    if (pen->color_ == color_ && pen->width_ == width_ && pen->style_ == style_) return;
+    color_ = pen->color_;
+    width_ = pen->width_;
+    style_ = pen->style_;
+    Changed();
+}
+
+void TPen::Changed() {
+    if (onChange_) onChange_(this);
+}
+
+void TBrush::SetColor(TColor color) {
+    if (color == color_) return;
+    color_ = color;
+    Changed();
+}
+
+void TBrush::SetStyle(TBrushStyle style) {
+    if (style == style_) return;
+    style_ = style;
+    Changed();
+}
+
+void TBrush::Assign(TPersistentCore* source) {
+    auto* brush = dynamic_cast<TBrush*>(source);
+    if (!brush) return TPersistent::Assign(source);
+    if (brush->color_ == color_ && brush->style_ == style_) return;
+    color_ = brush->color_;
+    style_ = brush->style_;
+    Changed();
+}
+
+void TBrush::Changed() {
+    if (onChange_) onChange_(this);
+}
+
+// --- TCanvas ----------------------------------------------------------------
+
+TCanvas::TCanvas(QObject* parent)
+    : TPersistent(parent), font_(new TFont(this)), pen_(new TPen(this)), brush_(new TBrush(this)) {}
+
+TCanvas::~TCanvas() {
+    EndPaint();
+}
+
+void TCanvas::BeginPaint(QPaintDevice* device) {
+    if (!device) throw ECanvasError("Cannot paint on a nil device");
+    EndPaint();
+    auto painter = std::make_unique<QPainter>();
+    if (!painter->begin(device)) throw ECanvasError("The device does not allow drawing");
+    ownPainter_ = std::move(painter);
+    painter_ = ownPainter_.get();
+}
+
+void TCanvas::BeginPaint(QPainter* painter) {
+    if (!painter || !painter->isActive()) throw ECanvasError("The painter is not active");
+    EndPaint();
+    painter_ = painter;
+}
+
+void TCanvas::EndPaint() {
+    painter_ = nullptr;
+    if (ownPainter_) ownPainter_->end();
+    ownPainter_.reset();
+}
+
+void TCanvas::OpenPainter() {
+    throw ECanvasError("Canvas does not allow drawing");
+}
+
+QPainter& TCanvas::Painter() {
+    if (!painter_) OpenPainter();
+    if (!painter_) throw ECanvasError("Canvas does not allow drawing");
+    return *painter_;
+}
+
+void TCanvas::ApplyPen(QPainter& painter) const {
+    if (pen_->Style() == psClear) {
+        painter.setPen(Qt::NoPen);
+        return;
+    }
+    static constexpr Qt::PenStyle styles[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine};
+    QPen pen(ColorToQColor(pen_->Color()), pen_->Width(), styles[pen_->Style()]);
+    pen.setCapStyle(Qt::SquareCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter.setPen(pen);
+}
+
+void TCanvas::ApplyBrush(QPainter& painter) const {
+    if (brush_->Style() == bsClear)
+        painter.setBrush(Qt::NoBrush);
+    else
+        painter.setBrush(ColorToQColor(brush_->Color()));
+}
+
+void TCanvas::Record(TCanvasOperation operation, const QRect& rect, const QString& text,
+                     QList<QPoint> points) const {
+    if (!recorder_) return;
+    TCanvasRecord record;
+    record.operation = operation;
+    record.rect = rect;
+    record.points = std::move(points);
+    record.text = text;
+    record.fontName = font_->Name();
+    record.fontSize = font_->Size();
+    record.fontStyle = font_->Style();
+    record.fontColor = font_->Color();
+    record.brushColor = brush_->Color();
+    record.brushClear = brush_->Style() == bsClear;
+    record.penColor = pen_->Style() == psClear ? clNone : pen_->Color();
+    recorder_->Add(record);
+}
+
+void TCanvas::TextOut(int x, int y, const QString& text) {
+    const QRect extent(QPoint(x, y), TextExtent(text));
+    QPainter& painter = Painter();
+    Record(TCanvasOperation::TextOut, extent, text);
+    painter.save();
+    if (brush_->Style() != bsClear) painter.fillRect(extent, ColorToQColor(brush_->Color()));
+    const QFont font = font_->ToQFont();
+    painter.setFont(font);
+    painter.setPen(ColorToQColor(font_->Color()));
+    painter.drawText(x, y + QFontMetrics(font).ascent(), text);
+    painter.restore();
+}
+
+void TCanvas::TextRect(const QRect& rect, int x, int y, const QString& text) {
+    QPainter& painter = Painter();
+    Record(TCanvasOperation::TextRect, rect, text, {QPoint(x, y)});
+    painter.save();
+    if (brush_->Style() != bsClear) painter.fillRect(rect, ColorToQColor(brush_->Color()));
+    painter.setClipRect(rect, Qt::IntersectClip);
+    const QFont font = font_->ToQFont();
+    painter.setFont(font);
+    painter.setPen(ColorToQColor(font_->Color()));
+    painter.drawText(x, y + QFontMetrics(font).ascent(), text);
+    painter.restore();
+}
+
+int TCanvas::TextWidth(const QString& text) const {
+    return QFontMetrics(font_->ToQFont()).horizontalAdvance(text);
+}
+
+int TCanvas::TextHeight(const QString&) const {
+    return QFontMetrics(font_->ToQFont()).height();
+}
+
+QSize TCanvas::TextExtent(const QString& text) const {
+    const QFontMetrics metrics(font_->ToQFont());
+    return {metrics.horizontalAdvance(text), metrics.height()};
+}
+
+void TCanvas::FillRect(const QRect& rect) {
+    QPainter& painter = Painter();
+    Record(TCanvasOperation::FillRect, rect);
+    if (brush_->Style() != bsClear) painter.fillRect(rect, ColorToQColor(brush_->Color()));
+}
+
+void TCanvas::FrameRect(const QRect& rect) {
+    QPainter& painter = Painter();
+    Record(TCanvasOperation::FrameRect, rect);
+    if (brush_->Style() == bsClear || rect.isEmpty()) return;
+    const QColor color = ColorToQColor(brush_->Color());
+    painter.fillRect(QRect(rect.left(), rect.top(), rect.width(), 1), color);
+    painter.fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), color);
+    painter.fillRect(QRect(rect.left(), rect.top(), 1, rect.height()), color);
+    painter.fillRect(QRect(rect.right(), rect.top(), 1, rect.height()), color);
+}
+
+void TCanvas::Rectangle(const QRect& rect) {
+    QPainter& painter = Painter();
+    Record(TCanvasOperation::Rectangle, rect);
+    if (rect.isEmpty()) return;
+    painter.save();
+    if (brush_->Style() != bsClear) painter.fillRect(rect, ColorToQColor(brush_->Color()));
+    if (pen_->Style() != psClear) {
+        ApplyPen(painter);
+        painter.setBrush(Qt::NoBrush);
+        // QPainter's outline of (x, y, w, h) covers w + 1 pixels; the
+        // outline belongs inside the rectangle.
+        painter.drawRect(rect.adjusted(0, 0, -1, -1));
+    }
+    painter.restore();
+}
+
+void TCanvas::LineTo(int x, int y) {
+    const QPoint from = penPos_;
+    const QPoint to(x, y);
+    QPainter& painter = Painter();
+    Record(TCanvasOperation::LineTo, QRect(from, to).normalized(), {}, {from, to});
+    penPos_ = to;
+    if (pen_->Style() == psClear || from == to) return;
+    painter.save();
+    ApplyPen(painter);
+    // Qt draws both ends of a line and orders the points its own way, so
+    // the line is cut short at the pixel before the end here.
+    const QPoint delta = to - from;
+    const int steps = std::max(std::abs(delta.x()), std::abs(delta.y()));
+    const QPoint last = from + QPoint(int(std::lround(double(delta.x()) * (steps - 1) / steps)),
+                                      int(std::lround(double(delta.y()) * (steps - 1) / steps)));
+    if (last == from)
+        painter.drawPoint(from);
+    else
+        painter.drawLine(from, last);
+    painter.restore();
+}
+
+void TCanvas::DrawFocusRect(const QRect& rect) {
+    QPainter& painter = Painter();
+    Record(TCanvasOperation::FocusRect, rect);
+    if (rect.isEmpty()) return;
+    QPolygon dots;
+    auto add = [&](int px, int py) {
+        if ((px + py) % 2 == 0) dots.append(QPoint(px, py));
+    };
+    for (int px = rect.left(); px <= rect.right(); ++px) {
+        add(px, rect.top());
+        if (rect.height() > 1) add(px, rect.bottom());
+    }
+    for (int py = rect.top() + 1; py < rect.bottom(); ++py) {
+        add(rect.left(), py);
+        if (rect.width() > 1) add(rect.right(), py);
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    const QPaintEngine* engine = painter.paintEngine();
+    if (engine && engine->hasFeature(QPaintEngine::RasterOpModes)) {
+        painter.setCompositionMode(QPainter::RasterOp_NotDestination);
+        painter.setPen(Qt::white);
+    } else {
+        painter.setPen(Qt::black);
+    }
+    painter.drawPoints(dots);
+    painter.restore();
+}
+
+void TCanvas::DrawFrameControl(const QRect& rect, TFrameControl kind, TFrameControlState state) {
+    QPainter& painter = Painter();
+    Record(TCanvasOperation::FrameControl, rect);
+    if (rect.isEmpty()) return;
+    QStyle* style = QApplication::style();
+    if (!style) throw ECanvasError("No style to draw frame controls with");
+
+    QStyleOptionButton option;
+    option.rect = rect;
+    option.palette = QApplication::palette();
+    option.state = state.testFlag(fcsPushed) ? QStyle::State_Sunken : QStyle::State_Raised;
+    if (!state.testFlag(fcsInactive)) option.state |= QStyle::State_Enabled;
+    if (state.testFlag(fcsFlat)) option.features |= QStyleOptionButton::Flat;
+
+    painter.save();
+    painter.setClipRect(rect, Qt::IntersectClip);
+    // Styles draw flat buttons as nothing at all; the face is always there.
+    painter.fillRect(rect, option.palette.color(QPalette::Button));
+    style->drawControl(QStyle::CE_PushButtonBevel, &option, &painter, nullptr);
+    if (kind == fcComboButton) {
+        QStyleOption arrow = option;
+        const int side = std::max(1, std::min(rect.width(), rect.height()) / 2);
+        arrow.rect = QRect(0, 0, side, side);
+        arrow.rect.moveCenter(rect.center());
+        if (state.testFlag(fcsPushed)) arrow.rect.translate(1, 1);
+        style->drawPrimitive(QStyle::PE_IndicatorArrowDown, &arrow, &painter, nullptr);
+    }
+    painter.restore();
+}
+
+void TCanvas::Draw(int x, int y, const TBitmap& bitmap) {
+    const QImage image = bitmap.ToImage();
+    QPainter& painter = Painter();
+    Record(TCanvasOperation::Draw, QRect(QPoint(x, y), image.size()));
+    painter.drawImage(QPoint(x, y), image);
+}
+
+void TCanvas::StretchDraw(const QRect& rect, const TBitmap& bitmap) {
+    const QImage image = bitmap.ToImage();
+    QPainter& painter = Painter();
+    Record(TCanvasOperation::StretchDraw, rect);
+    painter.drawImage(rect, image);
+}
+
+} // namespace nuv
