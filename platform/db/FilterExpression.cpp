@@ -56,22 +56,6 @@ bool holds(CompareOp op, int order) {
     return false;
 }
 
-// The operator that gives the same result with its operands swapped.
-CompareOp mirrored(CompareOp op) {
-    switch (op) {
-    case CompareOp::Less:
-        return CompareOp::Greater;
-    case CompareOp::Greater:
-        return CompareOp::Less;
-    case CompareOp::LessEqual:
-        return CompareOp::GreaterEqual;
-    case CompareOp::GreaterEqual:
-        return CompareOp::LessEqual;
-    default:
-        return op;
-    }
-}
-
 // ---- Reading record values without conversions that allocate ----
 
 const QString& textOf(const QVariant& value, QString& scratch) {
@@ -473,7 +457,7 @@ private:
             return std::make_unique<ConstantNode>(false);
         }
         if (left.IsLiteral() && right.IsLiteral()) return compareLiterals(left, op, right);
-        if (left.IsLiteral()) return compare(right, mirrored(op), left);
+        if (left.IsLiteral()) return compare(right, Mirrored(op), left);
         const Field subject = field(left);
         if (right.IsLiteral()) return compareWithLiteral(subject, op, right);
         return compareFields(subject, op, field(right));

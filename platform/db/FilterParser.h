@@ -11,6 +11,22 @@ namespace nuv::filter {
 
 enum class CompareOp { Equal, NotEqual, Less, Greater, LessEqual, GreaterEqual };
 
+// The operator that gives the same result with its operands swapped.
+inline CompareOp Mirrored(CompareOp op) {
+    switch (op) {
+    case CompareOp::Less:
+        return CompareOp::Greater;
+    case CompareOp::Greater:
+        return CompareOp::Less;
+    case CompareOp::LessEqual:
+        return CompareOp::GreaterEqual;
+    case CompareOp::GreaterEqual:
+        return CompareOp::LessEqual;
+    default:
+        return op;
+    }
+}
+
 struct Operand {
     enum class Kind { Field, String, Number, Boolean, Null };
     Kind kind = Kind::Null;

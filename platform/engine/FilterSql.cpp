@@ -42,21 +42,6 @@ const char* sqlOperator(CompareOp op) {
     return "=";
 }
 
-CompareOp mirrored(CompareOp op) {
-    switch (op) {
-    case CompareOp::Less:
-        return CompareOp::Greater;
-    case CompareOp::Greater:
-        return CompareOp::Less;
-    case CompareOp::LessEqual:
-        return CompareOp::GreaterEqual;
-    case CompareOp::GreaterEqual:
-        return CompareOp::LessEqual;
-    default:
-        return op;
-    }
-}
-
 bool isNumeric(TFieldType t) {
     switch (t) {
     case ftSmallint:
@@ -135,7 +120,7 @@ private:
             return False();
         }
         if (left.IsLiteral() && right.IsLiteral()) return {}; // rare; the dataset decides
-        if (left.IsLiteral()) return Compare(right, mirrored(op), left);
+        if (left.IsLiteral()) return Compare(right, filter::Mirrored(op), left);
         TFilterColumn col = resolve_(left.text);
         if (col.Sql.isEmpty()) return {};
         if (right.IsLiteral()) return WithLiteral(col, op, right);
