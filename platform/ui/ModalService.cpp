@@ -1,0 +1,95 @@
+#include "platform/ui/ModalService.h"
+
+#include "platform/ui/Font.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QMessageBox>
+
+namespace nuv {
+
+namespace {
+
+std::unique_ptr<TModalService>& installed() {
+    static std::unique_ptr<TModalService> service = std::make_unique<TModalService>();
+    return service;
+}
+
+QWidget* dialogParent() {
+    return QApplication::activeWindow();
+}
+
+} // namespace
+
+void TModalService::ShowMessage(const QString& text, const QString& caption) {
+    QMessageBox::information(dialogParent(),
+                             caption.isEmpty() ? QApplication::applicationName() : caption, text,
+                             QMessageBox::Ok);
+}
+
+bool TModalService::Confirm(const QString& text, const QString& caption) {
+    return QMessageBox::question(
+               dialogParent(), caption.isEmpty() ? QApplication::applicationName() : caption, text,
+               QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel) == QMessageBox::Ok;
+}
+
+bool TModalService::OpenFile(TFileDialogOptions& options) {
+    QString name = QFileDialog::getOpenFileName(dialogParent(), options.Title,
+                                                options.FileName.isEmpty() ? options.InitialDir
+                                                                           : options.FileName,
+                                                QtNameFilters(options.Filter));
+    if (name.isEmpty()) return false;
+    options.FileName = name;
+    return true;
+}
+
+bool TModalService::SaveFile(TFileDialogOptions& options) {
+    QString name = QFileDialog::getSaveFileName(dialogParent(), options.Title,
+                                                options.FileName.isEmpty() ? options.InitialDir
+                                                                           : options.FileName,
+                                                QtNameFilters(options.Filter));
+    if (name.isEmpty()) return false;
+    options.FileName = WithDefaultExtension(name, options.DefaultExt);
+    return true;
+}
+
+bool TModalService::ChooseFont(TFont* font) {
+    bool ok = false;
+    QFont chosen = QFontDialog::getFont(&ok, font->ToQFont(), dialogParent());
+    if (ok) font->FromQFont(chosen);
+    return ok;
+}
+
+TModalService& Modal() {
+    return *installed();
+}
+
+std::unique_ptr<TModalService> SetModalService(std::unique_ptr<TModalService> service) {
+    std::unique_ptr<TModalService> previous = std::move(installed());
+    installed() = service ? std::move(service) : std::make_unique<TModalService>();
+    return previous;
+}
+
+QString QtNameFilters(const QString& classicFilter) {
+    const QStringList parts = classicFilter.split('|');
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1];
+        patterns.replace(';', ' ').replace("*.*", "*");
+        QString title = parts[i];
+        // The title usually names the patterns already; Qt reads the ones in parentheses.
+        int open = title.lastIndexOf('(');
+        if (open >= 0) title = title.left(open).trimmed();
+        filters << title + " (" + patterns.simplified() + ")";
+    }
+    return filters.join(";;");
+}
+
+QString WithDefaultExtension(const QString& fileName, const QString& ext) {
+    if (ext.isEmpty() || !QFileInfo(fileName).suffix().isEmpty()) return fileName;
+    return fileName + '.' + (ext.startsWith('.') ? ext.mid(1) : ext);
+}
+
+} // namespace nuv

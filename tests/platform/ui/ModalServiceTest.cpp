@@ -1,0 +1,70 @@
+#include "platform/ui/ModalService.h"
+
+#include "tests/support/ModalAnswerer.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace nuv;
+using namespace nuv::test;
+
+TEST(ModalService, ClassicFiltersAndDefaultExtensions) {
+    struct Case {
+        const char* classic;
+        const char* qt;
+    };
+    const Case cases[] = {
+        {"Bitmaps (*.bmp)|*.bmp", "Bitmaps (*.bmp)"},
+        {"Bitmaps (*.bmp)|*.bmp|All files (*.*)|*.*", "Bitmaps (*.bmp);;All files (*)"},
+        {"Pictures|*.bmp;*.png", "Pictures (*.bmp *.png)"},
+        {"", ""},
+        {"Dangling|", "Dangling ()"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(QtNameFilters(c.classic), c.qt) << c.classic;
+    EXPECT_EQ(WithDefaultExtension("/tmp/picture", "bmp"), "/tmp/picture.bmp");
+    EXPECT_EQ(WithDefaultExtension("/tmp/picture.png", "bmp"), "/tmp/picture.png");
+    EXPECT_EQ(WithDefaultExtension("/tmp/picture", ".bmp"), "/tmp/picture.bmp");
+    EXPECT_EQ(WithDefaultExtension("/tmp/picture", ""), "/tmp/picture");
+}
+
+TEST(ModalService, AnAnswererAnswersInOrderAndRefusesTheUnexpected) {
+    ScopedModalAnswerer answerer;
+    answerer->ExpectConfirm(false);
+    answerer->ExpectMessage();
+    answerer->ExpectSaveFile("/tmp/out");
+    EXPECT_FALSE(Modal().Confirm("People\nDelete record?", "Confirm"));
+    Modal().ShowMessage("Saved", "");
+    TFileDialogOptions options;
+    options.DefaultExt = "bmp";
+    EXPECT_TRUE(Modal().SaveFile(options));
+    EXPECT_EQ(options.FileName, "/tmp/out.bmp");
+    EXPECT_TRUE(answerer->AllAnswered());
+    EXPECT_EQ(answerer->AskedDialogs().first().text, "People\nDelete record?");
+    EXPECT_THROW(Modal().Confirm("Again?", ""), std::logic_error);
+}
+
+TEST(ModalService, TheDefaultConfirmationTreatsClosingAsCancel) {
+    // The real dialog, answered by keys once it is up.
+    auto press = [](Qt::Key key) {
+        QTimer::singleShot(0, [key] {
+            QWidget* box = QApplication::activeModalWidget();
+            ASSERT_NE(box, nullptr);
+            QTest::keyClick(box, key);
+        });
+    };
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(Modal().Confirm("Delete record?", "Confirm"));
+    press(Qt::Key_Return); // the default button is Cancel, so Enter does not delete either
+    EXPECT_FALSE(Modal().Confirm("Delete record?", "Confirm"));
+    QTimer::singleShot(0, [] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        box->button(QMessageBox::Ok)->click();
+    });
+    EXPECT_TRUE(Modal().Confirm("Delete record?", "Confirm"));
+}
