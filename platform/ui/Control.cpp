@@ -1,5 +1,8 @@
 #include "platform/ui/Control.h"
 
+#include "platform/ui/Menus.h"
+
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -55,6 +58,34 @@ void TControl::SetColor(TColor color) {
     update();
 }
 
+void TControl::SetPopupMenu(TPopupMenu* menu) {
+    if (menu == popupMenu_) return;
+    if (popupMenu_) popupMenu_->RemoveFreeNotification(this);
+    popupMenu_ = menu;
+    if (menu) menu->FreeNotification(this);
+}
+
+void TControl::Notification(TComponentCore* component, TOperation operation) {
+    TComponentCore::Notification(component, operation);
+    if (operation == opRemove && popupMenu_ &&
+        component == static_cast<TComponentCore*>(popupMenu_))
+        popupMenu_ = nullptr;
+}
+
+TPopupMenu* TControl::EffectivePopupMenu() const {
+    for (const QWidget* w = this; w; w = w->parentWidget())
+        if (auto* control = qobject_cast<const TControl*>(w); control && control->popupMenu_)
+            return control->popupMenu_;
+    return nullptr;
+}
+
+bool TControl::ShowContextMenu(QPoint pos) {
+    TPopupMenu* menu = EffectivePopupMenu();
+    if (!menu) return false;
+    menu->PopupFor(this, mapToGlobal(pos));
+    return true;
+}
+
 void TControl::SetInnerWidget(QWidget* inner) {
     inner_ = inner;
     auto* layout = new QVBoxLayout(this);
@@ -107,7 +138,12 @@ bool TControl::TranslateKey(QWidget* target, QKeyEvent* event) {
         DialogKey(key, shift);
         if (key == 0) return true;
     }
+    // The menu key and Shift+F10 ask for the context menu.
+    if ((key == VK_APPS && !shift) || (key == VK_F10 && shift == TShiftState(ssShift)))
+        if (ShowContextMenu(QPoint(width() / 2, height() / 2))) return true;
     if (key) {
+        if (TPopupMenu* menu = EffectivePopupMenu(); menu && menu->IsShortCut(key, shift, this))
+            return true;
         KeyDown(key, shift);
         if (key == 0) return true;
     }
@@ -161,6 +197,9 @@ bool TControl::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::MouseButtonRelease:
             TranslateMouse(static_cast<QMouseEvent*>(event));
             break;
+        case QEvent::ContextMenu:
+            if (ShowContextMenu(static_cast<QContextMenuEvent*>(event)->pos())) return true;
+            break;
         default:
             break;
         }
@@ -185,6 +224,9 @@ bool TControl::event(QEvent* event) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
             TranslateMouse(static_cast<QMouseEvent*>(event));
+            break;
+        case QEvent::ContextMenu:
+            if (ShowContextMenu(static_cast<QContextMenuEvent*>(event)->pos())) return true;
             break;
         default:
             break;

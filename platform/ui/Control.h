@@ -10,6 +10,8 @@
 
 namespace nuv {
 
+class TPopupMenu;
+
 enum TMouseButton { mbLeft, mbRight, mbMiddle };
 
 using TKeyEvent = std::function<void(QObject* Sender, quint16& Key, TShiftState Shift)>;
@@ -29,11 +31,13 @@ using TMouseMoveEvent = std::function<void(QObject* Sender, TShiftState Shift, i
 // child (SetInnerWidget); its events pass through the control first.
 class TControl : public QWidget, public TComponentCore {
     Q_OBJECT
+    Q_MOC_INCLUDE("platform/ui/Menus.h")
     Q_PROPERTY(QString Name READ Name WRITE SetName)
     Q_PROPERTY(qint32 Tag READ Tag WRITE SetTag)
     Q_PROPERTY(bool TabStop READ TabStop WRITE SetTabStop)
     Q_PROPERTY(QString Hint READ Hint WRITE SetHint)
     Q_PROPERTY(int Color READ Color WRITE SetColor)
+    Q_PROPERTY(nuv::TPopupMenu* PopupMenu READ PopupMenu WRITE SetPopupMenu)
     Q_PROPERTY(nuv::TNotifyEvent OnClick READ OnClick WRITE SetOnClick)
     Q_PROPERTY(nuv::TNotifyEvent OnEnter READ OnEnter WRITE SetOnEnter)
     Q_PROPERTY(nuv::TNotifyEvent OnExit READ OnExit WRITE SetOnExit)
@@ -53,6 +57,11 @@ public:
     void SetHint(const QString& hint) { setToolTip(hint); }
     TColor Color() const { return color_; }
     void SetColor(TColor color);
+
+    TPopupMenu* PopupMenu() const { return popupMenu_; }
+    void SetPopupMenu(TPopupMenu* menu);
+    // The menu of this control, or of the nearest parent control with one.
+    TPopupMenu* EffectivePopupMenu() const;
 
     // The Qt widget that does the control's work; it fills the control and
     // takes its focus.
@@ -94,8 +103,12 @@ private:
     // True when the event was consumed by the library's handling.
     bool TranslateKey(QWidget* target, QKeyEvent* event);
     bool TranslateMouse(QMouseEvent* event);
+    // Shows the context menu at a position of the control; false without one.
+    bool ShowContextMenu(QPoint pos);
+    void Notification(TComponentCore* component, TOperation operation) override;
 
     QWidget* inner_ = nullptr;
+    TPopupMenu* popupMenu_ = nullptr;
     TColor color_ = clBtnFace;
     bool typing_ = false; // a key-press we re-send with a changed character
     TNotifyEvent onClick_, onEnter_, onExit_;
