@@ -1,8 +1,10 @@
 #include "platform/ui/ModalService.h"
 
 #include "platform/ui/Font.h"
+#include "platform/ui/Form.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
@@ -60,6 +62,21 @@ bool TModalService::ChooseFont(TFont* font) {
     QFont chosen = QFontDialog::getFont(&ok, font->ToQFont(), dialogParent());
     if (ok) font->FromQFont(chosen);
     return ok;
+}
+
+int TModalService::ExecModal(TForm* form) {
+    QEventLoop loop;
+    form->modal_ = true;
+    form->modalResult_ = mrNone;
+    form->modalLoop_ = &loop;
+    form->setWindowModality(Qt::ApplicationModal);
+    form->show();
+    if (form->modalResult_ == mrNone) loop.exec();
+    form->modalLoop_ = nullptr;
+    form->modal_ = false;
+    form->hide();
+    form->setWindowModality(Qt::NonModal);
+    return form->modalResult_;
 }
 
 TModalService& Modal() {

@@ -6,6 +6,7 @@
 namespace nuv {
 
 class TFont;
+class TForm;
 
 enum TModalResult {
     mrNone = 0,
@@ -45,6 +46,9 @@ public:
     virtual bool SaveFile(TFileDialogOptions& options);
     // True when the user chose a font, which is then assigned to font.
     virtual bool ChooseFont(TFont* font);
+    // Shows the form modally until its ModalResult is set or it is closed
+    // (closing gives mrCancel); returns the result.
+    virtual int ExecModal(TForm* form);
 };
 
 // The installed service.

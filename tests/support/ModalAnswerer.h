@@ -1,11 +1,13 @@
 #pragma once
 
 #include "platform/ui/Font.h"
+#include "platform/ui/Form.h"
 #include "platform/ui/ModalService.h"
 
 #include <QList>
 #include <QString>
 #include <deque>
+#include <functional>
 #include <stdexcept>
 
 namespace nuv::test {
@@ -33,6 +35,10 @@ public:
     void ExpectFont(const QString& family) {
         answers_.push_back({"font", !family.isEmpty(), family});
     }
+    // A modal form, answered with result after fill (if given) ran on it.
+    void ExpectModal(int result, std::function<void(TForm*)> fill = {}) {
+        answers_.push_back({"modal", true, QString::number(result), std::move(fill)});
+    }
 
     const QList<Asked>& AskedDialogs() const { return asked_; }
     bool AllAnswered() const { return answers_.empty(); }
@@ -53,6 +59,12 @@ public:
         if (a.ok) options.FileName = WithDefaultExtension(a.value, options.DefaultExt);
         return a.ok;
     }
+    int ExecModal(TForm* form) override {
+        Answer a = Take("modal", form->Caption(), {});
+        if (a.fill) a.fill(form);
+        form->SetModalResult(a.value.toInt());
+        return a.value.toInt();
+    }
     bool ChooseFont(TFont* font) override {
         Answer a = Take("font", font->Name(), {});
         if (a.ok) font->SetName(a.value);
@@ -64,6 +76,7 @@ private:
         QString kind;
         bool ok;
         QString value;
+        std::function<void(TForm*)> fill = {};
     };
     Answer Take(const QString& kind, const QString& text, const QString& caption) {
         asked_.append({kind, text, caption});
