@@ -1,6 +1,7 @@
 #include "platform/ui/Form.h"
 
 #include "platform/core/DeferredCall.h"
+#include "platform/ui/Screen.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -10,10 +11,12 @@ namespace nuv {
 TForm::TForm(TComponentCore* owner) : TControl(owner, nullptr) {
     setWindowFlags(Qt::Window);
     setFocusPolicy(Qt::NoFocus);
+    Screen()->AddForm(this);
 }
 
 TForm::~TForm() {
     if (onDestroy_) onDestroy_(this);
+    Screen()->RemoveForm(this);
     NotifyDestroying();
 }
 
@@ -58,7 +61,11 @@ void TForm::Activate() {
 }
 
 bool TForm::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate) Activate();
+    if (event->type() == QEvent::WindowActivate) {
+        // The screen hears of it first: handlers of either may look at ActiveForm.
+        Screen()->FormActivated(this);
+        Activate();
+    }
     return TControl::event(event);
 }
 

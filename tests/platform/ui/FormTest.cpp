@@ -1,6 +1,7 @@
 #include "platform/ui/Form.h"
 
 #include "platform/core/DeferredCall.h"
+#include "platform/ui/Screen.h"
 #include "tests/support/ModalAnswerer.h"
 
 #include <QApplication>
@@ -73,4 +74,31 @@ TEST(Form, ARealModalRunEndsWithItsResultOrWithCancelWhenClosed) {
     EXPECT_FALSE(form.isVisible());
     QTimer::singleShot(0, &form, [&] { form.Close(); });
     EXPECT_EQ(form.ShowModal(), mrCancel);
+}
+
+TEST(Screen, KnowsTheFormsAndReportsAnotherActiveForm) {
+    auto* first = new TForm;
+    auto* second = new TForm;
+    EXPECT_TRUE(Screen()->FormCount() >= 2);
+    QStringList log;
+    Screen()->OnActiveFormChange = [&](QObject*) {
+        log << (Screen()->ActiveForm() == first    ? "first"
+                : Screen()->ActiveForm() == second ? "second"
+                                                   : "?");
+    };
+    first->Show();
+    second->Show();
+    QCoreApplication::processEvents();
+    log.clear();
+    QApplication::setActiveWindow(first);
+    QCoreApplication::processEvents();
+    QApplication::setActiveWindow(first); // the same form again: no change
+    QCoreApplication::processEvents();
+    QApplication::setActiveWindow(second);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(log, (QStringList{"first", "second"}));
+    Screen()->OnActiveFormChange = nullptr;
+    delete second;
+    EXPECT_EQ(Screen()->ActiveForm(), nullptr);
+    delete first;
 }

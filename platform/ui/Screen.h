@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Events.h"
+
+#include <QList>
+#include <QPointer>
+
+namespace nuv {
+
+class TControl;
+class TForm;
+
+// The application's forms and which of them is active. OnActiveFormChange
+// runs whenever another form becomes the active one.
+class TScreen : public TComponent {
+    Q_OBJECT
+public:
+    TForm* ActiveForm() const { return activeForm_; }
+    // The control that has the focus (the nearest TControl of the focused widget).
+    TControl* ActiveControl() const;
+    int FormCount() const { return int(forms_.size()); }
+    TForm* Forms(int index) const { return forms_.at(index); }
+
+    TNotifyEvent OnActiveFormChange;
+
+private:
+    friend class TForm;
+    void AddForm(TForm* form);
+    void RemoveForm(TForm* form);
+    void FormActivated(TForm* form);
+
+    QList<TForm*> forms_;
+    TForm* activeForm_ = nullptr;
+};
+
+// The screen object, created on first use.
+TScreen* Screen();
+
+} // namespace nuv
