@@ -2,6 +2,7 @@
 
 #include "platform/core/Consts.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/Variants.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -11,28 +12,11 @@ namespace nuv {
 
 namespace {
 
-bool isNumber(const QVariant& v) {
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool isInteger(const QVariant& v) {
-    return isNumber(v) && v.typeId() != QMetaType::Double && v.typeId() != QMetaType::Float;
+    return IsIntegerType(v.typeId());
+}
+bool isNumber(const QVariant& v) {
+    return isInteger(v) || IsFloatType(v.typeId());
 }
 
 QString pad(const QString& text, int width, bool leftAlign) {

@@ -1,5 +1,7 @@
 #include "platform/core/StreamedProperty.h"
 
+#include "platform/core/Variants.h"
+
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -44,24 +46,11 @@ TStreamedKind StreamedKind(const QMetaProperty& property) {
     if (property.isEnumType())
         return property.isFlagType() ? TStreamedKind::Set : TStreamedKind::Enumeration;
     const QMetaType type = property.metaType();
+    if (IsIntegerType(type.id())) return TStreamedKind::Integer;
+    if (IsFloatType(type.id())) return TStreamedKind::Float;
     switch (type.id()) {
     case QMetaType::Bool:
         return TStreamedKind::Boolean;
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-        return TStreamedKind::Integer;
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return TStreamedKind::Float;
     case QMetaType::QString:
         return TStreamedKind::String;
     case QMetaType::QStringList:

@@ -12,21 +12,9 @@ enum class Kind { Null, Number, Date, Text, Array };
 
 Kind kindOf(const QVariant& v) {
     if (VarIsNull(v)) return Kind::Null;
-    switch (v.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-        return Kind::Number;
+    const int t = v.typeId();
+    if (t == QMetaType::Bool || IsIntegerType(t) || IsFloatType(t)) return Kind::Number;
+    switch (t) {
     case QMetaType::QDate:
     case QMetaType::QDateTime:
     case QMetaType::QTime:
@@ -39,8 +27,7 @@ Kind kindOf(const QVariant& v) {
 }
 
 bool isIntegral(const QVariant& v) {
-    int t = v.typeId();
-    return kindOf(v) == Kind::Number && t != QMetaType::Double && t != QMetaType::Float;
+    return kindOf(v) == Kind::Number && !IsFloatType(v.typeId());
 }
 
 // Milliseconds on one scale for dates, times and date-times.
@@ -60,6 +47,29 @@ template <typename T> int sign(T a, T b) {
 }
 
 } // namespace
+
+bool IsIntegerType(int typeId) {
+    switch (typeId) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsFloatType(int typeId) {
+    return typeId == QMetaType::Double || typeId == QMetaType::Float;
+}
 
 bool VarIsNull(const QVariant& value) {
     return !value.isValid() || value.isNull();

@@ -29,6 +29,11 @@ int VarCompare(const QVariant& a, const QVariant& b, bool caseInsensitive = fals
 bool VarEquals(const QVariant& a, const QVariant& b, bool caseInsensitive = false);
 // True when text starts with prefix (partial key match); Null matches only Null.
 bool VarStartsWith(const QVariant& value, const QVariant& prefix, bool caseInsensitive = false);
+// Kinds of variant types, as the formatting, comparing and streaming code
+// treats them: integers (not Booleans) and floating point.
+bool IsIntegerType(int typeId);
+bool IsFloatType(int typeId);
+
 // Text of a value; Null gives the empty text, floating point as %g writes it.
 QString VarToStr(const QVariant& value);
 

@@ -270,22 +270,9 @@ NodePtr fieldWithField(int left, CompareOp op, int right, Order order = {}) {
 enum class Kind { Integer, Float, String, Boolean, Date, DateTime, Time, Other };
 
 Kind kindOf(QMetaType::Type type) {
+    if (IsIntegerType(type)) return Kind::Integer;
+    if (IsFloatType(type)) return Kind::Float;
     switch (type) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-        return Kind::Integer;
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return Kind::Float;
     case QMetaType::QString:
     case QMetaType::QChar:
         return Kind::String;

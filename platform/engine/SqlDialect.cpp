@@ -9,6 +9,7 @@
 
 #include <QRegularExpression>
 #include <QSqlError>
+#include <algorithm>
 
 namespace nuv {
 
@@ -225,6 +226,16 @@ QSqlQuery TSqlDialect::Run(const QSqlDatabase& db, const QString& sql, const QVa
     }
     if (!ok) throw EDatabaseError(query.lastError().text());
     return query;
+}
+
+void TSqlDialect::AddByName(QList<TIndexDef> indexes, TIndexDefs& defs) {
+    std::sort(indexes.begin(), indexes.end(), [](const TIndexDef& a, const TIndexDef& b) {
+        const int c = a.Name.compare(b.Name, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a.Name < b.Name;
+    });
+    for (const TIndexDef& index : indexes)
+        defs.Add(index.Name, index.Options.testFlag(ixExpression) ? index.Expression : index.Fields,
+                 index.Options);
 }
 
 } // namespace nuv

@@ -70,6 +70,9 @@ public:
     virtual QString NullsFirst() const = 0;
 
 protected:
+    // Adds the indexes other than the primary one, ordered by name as
+    // ReadIndexes reports them.
+    static void AddByName(QList<TIndexDef> indexes, TIndexDefs& defs);
     // Field type and size of the declared types this engine and other tools
     // write; unknown types are strings of 255 (SQLite stores anything).
     static TFieldType ParseDeclaredType(const QString& declaredType, bool autoIncrement, int* size);

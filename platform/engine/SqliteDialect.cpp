@@ -166,13 +166,7 @@ void TSqliteDialect::ReadIndexes(const QSqlDatabase& db, const QString& table,
         }
         others << index;
     }
-    std::sort(others.begin(), others.end(), [](const TIndexDef& a, const TIndexDef& b) {
-        const int c = a.Name.compare(b.Name, Qt::CaseInsensitive);
-        return c != 0 ? c < 0 : a.Name < b.Name;
-    });
-    for (const TIndexDef& index : others)
-        defs.Add(index.Name, index.Options.testFlag(ixExpression) ? index.Expression : index.Fields,
-                 index.Options);
+    AddByName(others, defs);
 }
 
 QString TSqliteDialect::DeclaredType(const TFieldDef& def) const {

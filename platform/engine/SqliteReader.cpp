@@ -1,6 +1,7 @@
 #include "platform/engine/SqliteReader.h"
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/Variants.h"
 #include "platform/db/NativeValue.h"
 #include "platform/engine/SqlValues.h"
 
@@ -48,32 +49,19 @@ void TSqliteReader::Bind(sqlite3_stmt* statement, const QVariantList& values) {
         if (!v.isValid() || v.isNull()) {
             rc = sqlite3_bind_null(statement, i + 1);
         } else {
-            switch (v.typeId()) {
-            case QMetaType::Bool:
-            case QMetaType::Int:
-            case QMetaType::UInt:
-            case QMetaType::LongLong:
-            case QMetaType::ULongLong:
-            case QMetaType::Short:
-            case QMetaType::UShort:
+            const int t = v.typeId();
+            if (t == QMetaType::Bool || IsIntegerType(t)) {
                 rc = sqlite3_bind_int64(statement, i + 1, v.toLongLong());
-                break;
-            case QMetaType::Double:
-            case QMetaType::Float:
+            } else if (IsFloatType(t)) {
                 rc = sqlite3_bind_double(statement, i + 1, v.toDouble());
-                break;
-            case QMetaType::QByteArray: {
+            } else if (t == QMetaType::QByteArray) {
                 const QByteArray bytes = v.toByteArray();
                 rc = sqlite3_bind_blob(statement, i + 1, bytes.constData(), int(bytes.size()),
                                        SQLITE_TRANSIENT);
-                break;
-            }
-            default: {
+            } else {
                 const QByteArray text = v.toString().toUtf8();
                 rc = sqlite3_bind_text(statement, i + 1, text.constData(), int(text.size()),
                                        SQLITE_TRANSIENT);
-                break;
-            }
             }
         }
         if (rc != SQLITE_OK) Fail();
