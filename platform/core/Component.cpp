@@ -128,6 +128,7 @@ void TComponentCore::DestroyComponents() {
 void TComponentCore::NotifyDestroying() {
     if (notified_) return;
     notified_ = true;
+    BeforeDestruction();
     Destroying();
     while (!freeNotifies_.isEmpty()) {
         TComponentCore* other = freeNotifies_.takeLast();

@@ -86,6 +86,9 @@ public:
     void EndLoading();
     // Called once all properties have been read; the base clears csLoading.
     virtual void Loaded();
+    // Runs first when the component is freed, while it and everything it
+    // owns are still whole (a form's or data module's OnDestroy).
+    virtual void BeforeDestruction() {}
 
     // Marks this component and what it owns as being destroyed.
     void Destroying();

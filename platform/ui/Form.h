@@ -4,10 +4,13 @@
 #include "platform/ui/ModalService.h"
 
 #include <QEventLoop>
+#include <QPointer>
 
 namespace nuv {
 
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
+enum TPosition { poDesigned, poScreenCenter, poMainFormCenter, poOwnerFormCenter };
+enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow };
 
 using TCloseEvent = std::function<void(QObject* Sender, TCloseAction& Action)>;
 
@@ -19,6 +22,9 @@ class TForm : public TControl {
     Q_OBJECT
     Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
     Q_PROPERTY(int ModalResult READ ModalResult WRITE SetModalResult)
+    Q_PROPERTY(int Position READ Position WRITE SetPosition)
+    Q_PROPERTY(int BorderStyle READ BorderStyle WRITE SetBorderStyle)
+    Q_PROPERTY(nuv::TControl* ActiveControl READ ActiveControl WRITE SetActiveControl)
     Q_PROPERTY(nuv::TNotifyEvent OnCreate READ OnCreate WRITE SetOnCreate)
     Q_PROPERTY(nuv::TNotifyEvent OnActivate READ OnActivate WRITE SetOnActivate)
     Q_PROPERTY(nuv::TCloseEvent OnClose READ OnClose WRITE SetOnClose)
@@ -33,6 +39,18 @@ public:
     int ModalResult() const { return modalResult_; }
     void SetModalResult(int result);
     bool IsModal() const { return modal_; }
+
+    // Where the form appears when it is first shown.
+    TPosition Position() const { return position_; }
+    void SetPosition(int position) { position_ = TPosition(position); }
+    // Dialog and single borders have a fixed size and no minimise or
+    // maximise buttons.
+    TFormBorderStyle BorderStyle() const { return borderStyle_; }
+    void SetBorderStyle(int style);
+    // The control that gets the focus when the form is shown (and now, when
+    // it is showing).
+    TControl* ActiveControl() const;
+    void SetActiveControl(TControl* control);
 
     void Show();
     // Asks OnClose; hides the form, frees it (later, safely) or does nothing
@@ -55,7 +73,9 @@ public:
 
 protected:
     virtual void Activate();
+    void BeforeDestruction() override;
     bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -64,6 +84,11 @@ private:
     bool modal_ = false;
     QEventLoop* modalLoop_ = nullptr;
     bool closing_ = false;
+    bool placed_ = false;
+    TPosition position_ = poDesigned;
+    TFormBorderStyle borderStyle_ = bsSizeable;
+    QPointer<TControl> activeControl_;
+    void PlaceOnFirstShow();
     TNotifyEvent onCreate_, onActivate_, onDestroy_;
     TCloseEvent onClose_;
 };

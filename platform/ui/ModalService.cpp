@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QMessageBox>
+#include <QPointer>
 
 namespace nuv {
 
@@ -23,21 +24,39 @@ QWidget* dialogParent() {
     return QApplication::activeWindow();
 }
 
+// The window that was active before a modal dialog gets the activation back
+// afterwards, as the window system would give it (its OnActivate and the
+// screen's OnActiveFormChange run again), also where no window system does.
+class ActiveWindowRestorer {
+public:
+    ActiveWindowRestorer() : previous_(QApplication::activeWindow()) {}
+    ~ActiveWindowRestorer() {
+        if (previous_ && previous_->isVisible() && QApplication::activeWindow() != previous_)
+            previous_->activateWindow();
+    }
+
+private:
+    QPointer<QWidget> previous_;
+};
+
 } // namespace
 
 void TModalService::ShowMessage(const QString& text, const QString& caption) {
+    ActiveWindowRestorer restorer;
     QMessageBox::information(dialogParent(),
                              caption.isEmpty() ? QApplication::applicationName() : caption, text,
                              QMessageBox::Ok);
 }
 
 bool TModalService::Confirm(const QString& text, const QString& caption) {
+    ActiveWindowRestorer restorer;
     return QMessageBox::question(
                dialogParent(), caption.isEmpty() ? QApplication::applicationName() : caption, text,
                QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel) == QMessageBox::Ok;
 }
 
 bool TModalService::OpenFile(TFileDialogOptions& options) {
+    ActiveWindowRestorer restorer;
     QString name = QFileDialog::getOpenFileName(dialogParent(), options.Title,
                                                 options.FileName.isEmpty() ? options.InitialDir
                                                                            : options.FileName,
@@ -48,6 +67,7 @@ bool TModalService::OpenFile(TFileDialogOptions& options) {
 }
 
 bool TModalService::SaveFile(TFileDialogOptions& options) {
+    ActiveWindowRestorer restorer;
     QString name = QFileDialog::getSaveFileName(dialogParent(), options.Title,
                                                 options.FileName.isEmpty() ? options.InitialDir
                                                                            : options.FileName,
@@ -58,6 +78,7 @@ bool TModalService::SaveFile(TFileDialogOptions& options) {
 }
 
 bool TModalService::ChooseFont(TFont* font) {
+    ActiveWindowRestorer restorer;
     bool ok = false;
     QFont chosen = QFontDialog::getFont(&ok, font->ToQFont(), dialogParent());
     if (ok) font->FromQFont(chosen);
@@ -65,6 +86,7 @@ bool TModalService::ChooseFont(TFont* font) {
 }
 
 int TModalService::ExecModal(TForm* form) {
+    ActiveWindowRestorer restorer;
     QEventLoop loop;
     form->modal_ = true;
     form->modalResult_ = mrNone;

@@ -9,9 +9,10 @@
 namespace nuv {
 
 class TControl;
+class TDataModule;
 class TForm;
 
-// The application's forms and which of them is active. OnActiveFormChange
+// The application's forms and data modules, and which form is active. OnActiveFormChange
 // runs whenever another form becomes the active one.
 class TScreen : public TComponent {
     Q_OBJECT
@@ -21,16 +22,23 @@ public:
     TControl* ActiveControl() const;
     int FormCount() const { return int(forms_.size()); }
     TForm* Forms(int index) const { return forms_.at(index); }
+    // Data modules in creation order.
+    int DataModuleCount() const { return int(dataModules_.size()); }
+    TDataModule* DataModules(int index) const { return dataModules_.at(index); }
 
     TNotifyEvent OnActiveFormChange;
 
 private:
     friend class TForm;
+    friend class TDataModule;
+    void AddDataModule(TDataModule* module) { dataModules_.append(module); }
+    void RemoveDataModule(TDataModule* module) { dataModules_.removeOne(module); }
     void AddForm(TForm* form);
     void RemoveForm(TForm* form);
     void FormActivated(TForm* form);
 
     QList<TForm*> forms_;
+    QList<TDataModule*> dataModules_;
     TForm* activeForm_ = nullptr;
 };
 
