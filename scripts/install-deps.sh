@@ -10,6 +10,7 @@ PACKAGES=(
   # build
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev libsqlite3-dev
+  libpq-dev
   libcups2-dev
   # run: Qt platform plugins and database drivers
   qt6-qpa-plugins libqt6sql6-sqlite libqt6sql6-psql fonts-dejavu-core tzdata

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/Alignment.h"
+
 #include <QFlags>
 #include <QMetaType>
 #include <QString>
@@ -38,9 +40,6 @@ Q_ENUM_NS(TFieldType)
 
 enum TFieldKind { fkData, fkCalculated, fkLookup, fkInternalCalc };
 Q_ENUM_NS(TFieldKind)
-
-enum TAlignment { taLeftJustify, taRightJustify, taCenter };
-Q_ENUM_NS(TAlignment)
 
 } // namespace DB
 using namespace DB;

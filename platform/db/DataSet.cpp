@@ -407,7 +407,10 @@ void TDataSet::DataEvent(TDataEvent event, qintptr info) {
             pendingEnableEvent_ = deLayoutChange;
         return;
     }
-    for (TDataSource* source : QList<TDataSource*>(dataSources_))
+    // A const copy: iterating a temporary would detach it, copying the list
+    // on every move.
+    const QList<TDataSource*> sources = dataSources_;
+    for (TDataSource* source : sources)
         if (dataSources_.contains(source)) source->DataEvent(event, info);
 }
 

@@ -77,7 +77,10 @@ void TDataSource::UpdateState() {
 }
 
 void TDataSource::NotifyLinks(TDataEvent event, qintptr info) {
-    for (TDataLink* link : QList<TDataLink*>(links_))
+    // A shared copy (no deep copy while nobody changes the list): a link may
+    // leave during the walk.
+    const QList<TDataLink*> links = links_;
+    for (TDataLink* link : links)
         if (links_.contains(link)) link->DataEvent(event, info);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/db/NativeValue.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace nuv {
@@ -259,6 +260,16 @@ TField::TValueBuffer TField::ValueBuffer() const {
 }
 
 QVariant TField::GetNativeValue() const {
+    // Read in place: a scan reads every field of every record, and copying
+    // the value out first costs about as much as converting it.
+    if (dataSet_ && !IsBlobType(dataType_) && slot_.Size >= FieldDataSize(dataType_, size_)) {
+        const TRecordBuffer* rec = dataSet_->ActiveBuffer();
+        if (!rec || slot_.Offset < 0 || rec->IsNull(slot_)) return QVariant();
+        const char* value = rec->Value(slot_);
+        if (dataType_ == ftString)
+            return QString::fromUtf8(value, qsizetype(strnlen(value, size_t(slot_.Size))));
+        return NativeToVariant(dataType_, value);
+    }
     TValueBuffer buffer = ValueBuffer();
     if (!GetData(buffer.data())) return QVariant();
     return NativeToVariant(dataType_, buffer.data());
@@ -276,6 +287,10 @@ void TField::SetNativeValue(const QVariant& value) {
 }
 
 bool TField::GetIsNull() {
+    if (dataSet_ && !IsBlobType(dataType_)) {
+        const TRecordBuffer* rec = dataSet_->ActiveBuffer();
+        return !rec || slot_.Offset < 0 || rec->IsNull(slot_);
+    }
     TValueBuffer buffer = ValueBuffer();
     return !GetData(buffer.data());
 }

@@ -31,7 +31,7 @@ class TField : public TComponent {
     Q_PROPERTY(nuv::TDataSet* DataSet READ DataSet WRITE SetDataSet STORED false)
     Q_PROPERTY(QString DisplayLabel READ DisplayLabel WRITE SetDisplayLabel)
     Q_PROPERTY(int DisplayWidth READ DisplayWidth WRITE SetDisplayWidth)
-    Q_PROPERTY(nuv::DB::TAlignment Alignment READ Alignment WRITE SetAlignment)
+    Q_PROPERTY(nuv::Classes::TAlignment Alignment READ Alignment WRITE SetAlignment)
     Q_PROPERTY(QString EditMask READ EditMask WRITE SetEditMask)
     Q_PROPERTY(bool Visible READ Visible WRITE SetVisible)
     Q_PROPERTY(bool ReadOnly READ ReadOnly WRITE SetReadOnly)

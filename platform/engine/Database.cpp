@@ -11,6 +11,7 @@
 #include <QSqlQuery>
 #include <QUrl>
 #include <atomic>
+#include <utility>
 
 namespace nuv {
 
@@ -216,6 +217,7 @@ void TDatabase::Connect() {
     driver_ = *driver;
     connectionName_ = connectionName;
     inTransaction_ = false;
+    schema_.Clear();
     openIn_ = session;
     session->AddDatabase(this);
 }
@@ -258,6 +260,8 @@ void TDatabase::Disconnect() {
         connectionName_.clear();
     }
     inTransaction_ = false;
+    schema_.Clear();
+    rollbackWatchers_.clear();
     dialect_.reset();
     if (openIn_) openIn_->RemoveDatabase(this);
     openIn_ = nullptr;
@@ -293,13 +297,20 @@ void TDatabase::Commit() {
     if (!inTransaction_) throw EDatabaseError(SNoTransaction);
     QSqlDatabase db = Connection();
     if (!db.commit()) throw EDatabaseError(EngineText(db.lastError()));
+    rollbackWatchers_.clear();
     inTransaction_ = false;
 }
 
 void TDatabase::Rollback() {
     CheckConnected();
     if (!inTransaction_) throw EDatabaseError(SNoTransaction);
+    // Watchers read from the connection, while the transaction still stands.
+    const auto watchers = std::exchange(rollbackWatchers_, {});
+    for (const auto& watcher : watchers)
+        watcher.second();
     QSqlDatabase db = Connection();
+    // Tables made or dropped in the transaction are undone with it.
+    schema_.Clear();
     if (!db.rollback()) throw EDatabaseError(EngineText(db.lastError()));
     inTransaction_ = false;
 }
@@ -318,8 +329,27 @@ int TDatabase::Execute(const QString& sql, const QVariantList& values) {
             query.addBindValue(value);
         ok = ok && query.exec();
     }
+    if (driver_ == TDriverKind::PostgreSQL) SchemaChanged();
     if (!ok) throw EDatabaseError(EngineText(query.lastError()));
     return query.numRowsAffected();
+}
+
+std::shared_ptr<const TTableSchema> TDatabase::TableSchema(const QString& table) {
+    CheckConnected();
+    return schema_.Table(Connection(), Dialect(), driver_, table);
+}
+
+void TDatabase::WatchRollback(const void* key, std::function<void()> beforeRollback) {
+    UnwatchRollback(key);
+    rollbackWatchers_.append({key, std::move(beforeRollback)});
+}
+
+void TDatabase::UnwatchRollback(const void* key) {
+    rollbackWatchers_.removeIf([key](const auto& watcher) { return watcher.first == key; });
+}
+
+void TDatabase::SchemaChanged() {
+    schema_.Clear();
 }
 
 QString TDatabase::SqliteFileName(const QString& folder) {

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/engine/SchemaCache.h"
 #include "platform/engine/Session.h"
 
 #include <QList>
 #include <QSqlDatabase>
+#include <functional>
 #include <memory>
 
 namespace nuv {
@@ -65,6 +67,23 @@ public:
     // engine's message on failure. Returns the rows affected.
     int Execute(const QString& sql, const QVariantList& values = {});
 
+    // The catalogue of a table (see TSchemaCache), read once and kept while
+    // the schema stays the same.
+    std::shared_ptr<const TTableSchema> TableSchema(const QString& table);
+    // Reads of the catalogue after this are fresh: a statement may have
+    // changed tables (PostgreSQL has no schema version to tell).
+    void SchemaChanged();
+    // Reads the table's catalogue afresh next time.
+    void ForgetTableSchema(const QString& storedName) { schema_.Forget(storedName); }
+    const TSchemaCache& SchemaCache() const { return schema_; }
+
+    // Calls beforeRollback when the current transaction is about to roll
+    // back (not after it commits): a PostgreSQL query cursor made in the
+    // transaction reads the rest of its result there, since the rollback
+    // drops the cursor. key identifies the watcher for UnwatchRollback.
+    void WatchRollback(const void* key, std::function<void()> beforeRollback);
+    void UnwatchRollback(const void* key);
+
     // The file of an SQLite database below its alias folder.
     static QString SqliteFileName(const QString& folder);
 
@@ -87,6 +106,8 @@ private:
     std::unique_ptr<TSqlDialect> dialect_;
     QList<TDataSet*> dataSets_;
     bool inTransaction_ = false;
+    TSchemaCache schema_;
+    QList<QPair<const void*, std::function<void()>>> rollbackWatchers_;
     bool temporary_ = false;            // made by the session for a dataset; freed when unused
     TSession* owningSession_ = nullptr; // the session that made a temporary database
     TSession* openIn_ = nullptr;        // the session listing it while connected

@@ -188,6 +188,8 @@ void TQuery::ExecSQL() {
             q.bindValue(int(i), values[i]);
         ok = ok && q.exec();
     }
+    // PostgreSQL cannot tell later whether the statement changed a table.
+    if (!sqlite) db->SchemaChanged();
     if (!ok) throw EDatabaseError(EngineErrorText(q.lastError()));
     if (q.isSelect() || (sqlite && SqliteTotalChanges(db->Connection()) == changesBefore))
         rowsAffected_ = 0;

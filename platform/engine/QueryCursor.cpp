@@ -7,6 +7,7 @@
 #include "platform/db/NativeValue.h"
 #include "platform/engine/Database.h"
 #include "platform/engine/EngineConsts.h"
+#include "platform/engine/PgCursorRows.h"
 #include "platform/engine/QueryColumns.h"
 #include "platform/engine/SqlDialect.h"
 #include "platform/engine/SqlValues.h"
@@ -26,6 +27,8 @@ constexpr int kFirstBatch = 64;
 constexpr int kLargestBatch = 4096;
 
 const char* const kColumnsChanged = "The columns of the query result changed; reopen the query";
+const char* const kResultLost =
+    "The rest of the query result was lost when its transaction rolled back; reopen the query";
 
 } // namespace
 
@@ -37,17 +40,17 @@ QString EngineErrorText(const QSqlError& error) {
 TQueryCursor::TQueryCursor(TDatabase* database, const QString& sql, const QVariantList& values)
     : db_(database), sql_(sql), values_(values) {}
 
-TQueryCursor::~TQueryCursor() = default;
-
-void TQueryCursor::Abandon() {
-    query_.reset();
-    done_ = true;
+TQueryCursor::~TQueryCursor() {
+    Abandon();
 }
 
-void TQueryCursor::Fail(const QSqlQuery& query) {
-    const QString text = EngineErrorText(query.lastError());
-    Abandon();
-    throw EDatabaseError(text);
+void TQueryCursor::Abandon() {
+    rows_.reset();
+    done_ = true;
+    if (watchingRollback_) {
+        watchingRollback_ = false;
+        db_->UnwatchRollback(this);
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -61,29 +64,31 @@ void TQueryCursor::Run(bool describe) {
         declaredTypes = SqliteDeclaredTypes(db_->Connection(), sql_);
         if (declaredTypes.isEmpty()) throw EDatabaseError(SNoSQL);
     }
-    query_ = std::make_unique<QSqlQuery>(db_->Connection());
-    query_->setForwardOnly(sqlite);
-    if (values_.isEmpty()) {
-        if (!query_->exec(sql_)) Fail(*query_);
-    } else {
-        if (!query_->prepare(sql_)) Fail(*query_);
-        for (qsizetype i = 0; i < values_.size(); ++i)
-            query_->bindValue(int(i), values_[i]);
-        if (!query_->exec()) Fail(*query_);
-    }
-    if (!query_->isSelect()) {
+    lost_ = false;
+    try {
+        if (!sqlite && TPgCursorRows::Suits(sql_)) {
+            rows_ = std::make_unique<TPgCursorRows>(db_, sql_, values_);
+            if (db_->InTransaction()) {
+                // The server drops a cursor with the transaction that made it.
+                watchingRollback_ = true;
+                db_->WatchRollback(this, [this] { ReadAllBeforeRollback(); });
+            }
+        } else {
+            rows_ = RunQtQuery(db_, sql_, values_);
+        }
+    } catch (...) {
         Abandon();
-        throw EDatabaseError(SNoSQL);
+        throw;
     }
-    const QSqlRecord record = query_->record();
+    done_ = false;
+    batchSize_ = kFirstBatch;
+    std::vector<QVariantList> rows = ReadRows(kFirstBatch);
+    const QSqlRecord record = rows_ ? rows_->Record() : firstRecord_;
     columnCount_ = record.count();
     if (!describe && columnCount_ != store_.Defs().Count()) {
         Abandon();
         throw EDatabaseError(kColumnsChanged);
     }
-    done_ = false;
-    batchSize_ = kFirstBatch;
-    std::vector<QVariantList> rows = ReadRows(kFirstBatch);
     if (describe) {
         TFieldDefs defs;
         DescribeResultColumns(db_->Driver(), db_->Dialect(), record, declaredTypes, rows, done_,
@@ -98,22 +103,31 @@ void TQueryCursor::Run(bool describe) {
 
 std::vector<QVariantList> TQueryCursor::ReadRows(int count) {
     std::vector<QVariantList> rows;
-    if (done_) return rows;
-    while (int(rows.size()) < count) {
-        if (!query_->next()) {
-            if (query_->lastError().isValid()) Fail(*query_);
-            done_ = true;
-            break;
-        }
-        QVariantList values;
-        values.reserve(columnCount_);
-        for (int i = 0; i < columnCount_; ++i)
-            values << query_->value(i);
-        rows.push_back(std::move(values));
+    if (lost_) throw EDatabaseError(kResultLost);
+    if (done_ || !rows_) return rows;
+    try {
+        done_ = rows_->Read(count, rows);
+    } catch (...) {
+        Abandon();
+        throw;
     }
-    // A finished statement lets go of the engine's resources (and SQLite's read lock).
-    if (done_) query_->finish();
+    if (done_) {
+        // Everything is read: the statement's resources go (SQLite's read
+        // lock, PostgreSQL's cursor), the columns stay known.
+        firstRecord_ = rows_->Record();
+        Abandon();
+    }
     return rows;
+}
+
+void TQueryCursor::ReadAllBeforeRollback() {
+    watchingRollback_ = false;
+    try {
+        FetchAll();
+    } catch (...) {
+        // The transaction failed already: what was not read is lost.
+        lost_ = true;
+    }
 }
 
 void TQueryCursor::AddRow(const QVariantList& values) {
@@ -142,7 +156,7 @@ void TQueryCursor::AddRow(const QVariantList& values) {
 }
 
 bool TQueryCursor::FetchBatch() {
-    if (done_) return false;
+    if (done_ && !lost_) return false;
     batchSize_ = std::min(batchSize_ * 2, kLargestBatch);
     std::vector<QVariantList> rows = ReadRows(batchSize_);
     for (const QVariantList& values : rows)
@@ -151,8 +165,8 @@ bool TQueryCursor::FetchBatch() {
 }
 
 void TQueryCursor::FetchAll() {
-    while (FetchBatch()) {
-    }
+    for (const QVariantList& values : ReadRows(-1))
+        AddRow(values);
 }
 
 bool TQueryCursor::HasPosition(qint64 p) {

@@ -2,8 +2,9 @@
 
 #include "platform/db/DataCursor.h"
 #include "platform/db/MemStore.h"
+#include "platform/engine/QueryRows.h"
 
-#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QVarLengthArray>
 #include <memory>
 #include <vector>
@@ -23,10 +24,11 @@ QString EngineErrorText(const QSqlError& error);
 // asks for it (the end of the result, RecordCount, a record number or a
 // search beyond what is read, a sort order). The records are read-only.
 //
-// SQLite steps its statement as rows are needed. PostgreSQL hands over the
-// whole result at once (its step-by-step mode loses a result as soon as
-// another statement runs on the connection), so there only the conversion
-// into records is done as they are needed.
+// SQLite steps its statement as rows are needed. On PostgreSQL a query runs
+// as a server-side cursor fetched forward in batches (TPgCursorRows), so the
+// connection serves other statements between batches; statements that
+// cannot be a cursor (data changes with RETURNING, row locks) get their
+// whole result at once through the Qt driver.
 //
 // Range, filter and sort work on the rows read, as in the in-memory cursor.
 // Refresh runs the statement again; its records get new ids.
@@ -83,7 +85,10 @@ private:
     using Key = std::vector<KeyPart>;
 
     void Run(bool describe);
+    // Up to count rows (every remaining one when count < 0).
     std::vector<QVariantList> ReadRows(int count);
+    // Called by the database before a rollback would drop the server cursor.
+    void ReadAllBeforeRollback();
     bool FetchBatch();
     void FetchAll();
     // True when view position p exists, reading further rows as needed.
@@ -103,14 +108,16 @@ private:
     TFieldType TypeOf(int column) const { return store_.Defs().Items(column).DataType; }
     // Lets go of the statement; nothing more is read from it.
     void Abandon();
-    [[noreturn]] void Fail(const QSqlQuery& query);
 
     TDatabase* db_;
     QString sql_;
     QVariantList values_;
-    std::unique_ptr<QSqlQuery> query_;
+    std::unique_ptr<TQueryRows> rows_;
+    QSqlRecord firstRecord_; // the columns, kept when the rows are all read
     bool executed_ = false;
     bool done_ = false;
+    bool lost_ = false; // a rollback dropped the cursor before it was read
+    bool watchingRollback_ = false;
     int columnCount_ = 0;
     int batchSize_ = 0;
     TMemStore store_;

@@ -43,6 +43,21 @@ QStringList SqliteDeclaredTypes(const QSqlDatabase& db, const QString& sql) {
     return types;
 }
 
+qint64 SqliteSchemaVersion(const QSqlDatabase& db) {
+    sqlite3* connection = handleOf(db);
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(connection, "PRAGMA schema_version", -1, &statement, nullptr) !=
+            SQLITE_OK ||
+        sqlite3_step(statement) != SQLITE_ROW) {
+        const QString message = QString::fromUtf8(sqlite3_errmsg(connection));
+        sqlite3_finalize(statement);
+        throw EDatabaseError(message);
+    }
+    const qint64 version = sqlite3_column_int64(statement, 0);
+    sqlite3_finalize(statement);
+    return version;
+}
+
 qint64 SqliteTotalChanges(const QSqlDatabase& db) {
     return sqlite3_total_changes64(handleOf(db));
 }

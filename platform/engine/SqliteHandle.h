@@ -20,4 +20,9 @@ QStringList SqliteDeclaredTypes(const QSqlDatabase& db, const QString& sql);
 // the last data change across DDL).
 qint64 SqliteTotalChanges(const QSqlDatabase& db);
 
+// The schema's version number, which every change of a table or index by
+// any connection increases (PRAGMA schema_version). Raises EDatabaseError
+// with the engine's message when it cannot be read.
+qint64 SqliteSchemaVersion(const QSqlDatabase& db);
+
 } // namespace nuv

@@ -12,12 +12,19 @@
 namespace nuv {
 
 TSqliteReader::TSqliteReader(const QSqlDatabase& db, const TFieldDefs& defs,
-                             const TRecordLayout& layout)
-    : defs_(defs), layout_(layout) {
+                             const TRecordLayout& layout) {
     const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
     if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
         db_ = *static_cast<sqlite3* const*>(handle.constData());
     if (!db_) throw EDatabaseError("The connection is not an SQLite connection");
+    columns_.resize(size_t(defs.Count()));
+    for (int i = 0; i < defs.Count(); ++i) {
+        Column& c = columns_[size_t(i)];
+        c.type = defs.Items(i).DataType;
+        c.size = defs.Items(i).Size;
+        c.offset = layout.DataSlots.at(i).Offset;
+        c.blob = layout.BlobIndexes.at(i);
+    }
 }
 
 TSqliteReader::~TSqliteReader() {
@@ -68,59 +75,84 @@ void TSqliteReader::Bind(sqlite3_stmt* statement, const QVariantList& values) {
     }
 }
 
-void TSqliteReader::ReadColumn(sqlite3_stmt* statement, int column, Row& row) {
-    const int kind = sqlite3_column_type(statement, column);
+namespace {
+
+template <typename T> void store(char* out, T value) {
+    std::memcpy(out, &value, sizeof value);
+}
+
+// Text into a string slot of size bytes, cut at a character boundary.
+void storeText(char* out, const char* text, int length, int size) {
+    if (length > size) {
+        length = size;
+        // Step back over continuation bytes (10xxxxxx) to a character start.
+        while (length > 0 && (uchar(text[length]) & 0xC0) == 0x80)
+            --length;
+    }
+    std::memcpy(out, text, size_t(length));
+    out[length] = 0;
+}
+
+} // namespace
+
+void TSqliteReader::ReadColumn(sqlite3_stmt* statement, int index, const Target& target) const {
+    const int kind = sqlite3_column_type(statement, index);
     if (kind == SQLITE_NULL) return;
-    const TFieldDef& def = defs_.Items(column);
-    const int blob = layout_.BlobIndexes[column];
-    if (blob >= 0) {
+    const Column& column = columns_[size_t(index)];
+    if (column.blob >= 0) {
         const void* bytes = kind == SQLITE_BLOB
-                                ? sqlite3_column_blob(statement, column)
-                                : static_cast<const void*>(sqlite3_column_text(statement, column));
-        row.blobs[blob] =
-            QByteArray(static_cast<const char*>(bytes), sqlite3_column_bytes(statement, column));
-        if (row.blobs[blob].isNull()) row.blobs[blob] = QByteArray(""); // an empty value, not Null
+                                ? sqlite3_column_blob(statement, index)
+                                : static_cast<const void*>(sqlite3_column_text(statement, index));
+        QByteArray& value = (*target.blobs)[column.blob];
+        value = QByteArray(static_cast<const char*>(bytes), sqlite3_column_bytes(statement, index));
+        if (value.isNull()) value = QByteArray(""); // an empty value, not Null
         return;
     }
-    const TFieldSlot& slot = layout_.DataSlots[column];
-    char* out = row.data.data() + slot.Offset + 1;
+    char* out = target.data + column.offset + 1;
     bool ok = true;
-    switch (def.DataType) {
-    case ftString: {
-        const char* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-        QByteArray cut = TruncateUtf8(
-            QByteArray::fromRawData(text, sqlite3_column_bytes(statement, column)), def.Size);
-        std::memcpy(out, cut.constData(), size_t(cut.size()));
-        out[cut.size()] = 0;
+    switch (column.type) {
+    case ftString:
+        // Values of other storage classes become text too, as SQLite writes them.
+        storeText(out, reinterpret_cast<const char*>(sqlite3_column_text(statement, index)),
+                  sqlite3_column_bytes(statement, index), column.size);
         break;
-    }
     case ftSmallint:
     case ftWord:
+    case ftBoolean:
     case ftInteger:
     case ftAutoInc:
-    case ftLargeint:
-        if (kind == SQLITE_INTEGER)
-            ok = VariantToNative(def.DataType, def.Size,
-                                 qint64(sqlite3_column_int64(statement, column)), out);
-        else
+    case ftLargeint: {
+        if (kind != SQLITE_INTEGER) {
             ok = false;
+            break;
+        }
+        const qint64 v = sqlite3_column_int64(statement, index);
+        if (column.type == ftLargeint)
+            store<qint64>(out, v);
+        else if (column.type == ftBoolean)
+            store<qint16>(out, v != 0);
+        else if (column.type == ftSmallint)
+            store<qint16>(out, qint16(v));
+        else if (column.type == ftWord)
+            store<quint16>(out, quint16(v));
+        else
+            store<qint32>(out, qint32(v));
         break;
+    }
     case ftFloat:
     case ftCurrency:
-        if (kind == SQLITE_INTEGER || kind == SQLITE_FLOAT) {
-            double d = sqlite3_column_double(statement, column);
-            std::memcpy(out, &d, sizeof d);
-        } else {
+        if (kind == SQLITE_INTEGER || kind == SQLITE_FLOAT)
+            store<double>(out, sqlite3_column_double(statement, index));
+        else
             ok = false;
-        }
         break;
     case ftDate:
     case ftTime:
     case ftDateTime:
         ok = kind == SQLITE_TEXT &&
-             IsoTextToNative(def.DataType,
-                             reinterpret_cast<const char*>(sqlite3_column_text(statement, column)),
-                             sqlite3_column_bytes(statement, column), out);
+             IsoTextToNative(column.type,
+                             reinterpret_cast<const char*>(sqlite3_column_text(statement, index)),
+                             sqlite3_column_bytes(statement, index), out);
         break;
     default:
         ok = false;
@@ -132,50 +164,45 @@ void TSqliteReader::ReadColumn(sqlite3_stmt* statement, int column, Row& row) {
         QVariant value;
         switch (kind) {
         case SQLITE_INTEGER:
-            value = qint64(sqlite3_column_int64(statement, column));
+            value = qint64(sqlite3_column_int64(statement, index));
             break;
         case SQLITE_FLOAT:
-            value = sqlite3_column_double(statement, column);
+            value = sqlite3_column_double(statement, index);
             break;
         case SQLITE_BLOB:
-            value = QByteArray(static_cast<const char*>(sqlite3_column_blob(statement, column)),
-                               sqlite3_column_bytes(statement, column));
+            value = QByteArray(static_cast<const char*>(sqlite3_column_blob(statement, index)),
+                               sqlite3_column_bytes(statement, index));
             break;
         default:
             value = QString::fromUtf8(
-                reinterpret_cast<const char*>(sqlite3_column_text(statement, column)),
-                sqlite3_column_bytes(statement, column));
+                reinterpret_cast<const char*>(sqlite3_column_text(statement, index)),
+                sqlite3_column_bytes(statement, index));
             break;
         }
-        ok = SqlToNative(def.DataType, def.Size, value, out);
+        ok = SqlToNative(column.type, column.size, value, out);
     }
-    if (ok) row.data[size_t(slot.Offset)] = 1;
+    if (ok) target.data[column.offset] = 1;
 }
 
 void TSqliteReader::Select(const QString& sql, const QVariantList& values,
-                           const std::function<void(Row&&)>& onRow) {
+                           const std::function<Target()>& next) {
     sqlite3_stmt* statement = Prepare(sql);
     Bind(statement, values);
-    const int columns = defs_.Count();
-    for (;;) {
-        int rc = sqlite3_step(statement);
-        if (rc == SQLITE_DONE) break;
-        if (rc != SQLITE_ROW) {
-            sqlite3_reset(statement);
-            Fail();
+    const int count = int(columns_.size());
+    try {
+        for (;;) {
+            const int rc = sqlite3_step(statement);
+            if (rc == SQLITE_DONE) break;
+            if (rc != SQLITE_ROW) Fail();
+            const Target target = next();
+            for (int c = 0; c < count; ++c)
+                ReadColumn(statement, c, target);
+            *target.identity = sqlite3_column_int64(statement, count);
         }
-        Row row;
-        row.data.assign(size_t(layout_.DataSize), 0);
-        if (layout_.BlobCount > 0) row.blobs = QList<QByteArray>(layout_.BlobCount);
-        for (int c = 0; c < columns; ++c)
-            ReadColumn(statement, c, row);
-        row.identity = sqlite3_column_int64(statement, columns);
-        try {
-            onRow(std::move(row));
-        } catch (...) {
-            sqlite3_reset(statement);
-            throw;
-        }
+    } catch (...) {
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+        throw;
     }
     // A statement left unfinished would hold the database's read lock.
     sqlite3_reset(statement);

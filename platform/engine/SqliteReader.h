@@ -22,12 +22,12 @@ namespace nuv {
 // first, which costs more than the rest of reading a table.
 class TSqliteReader {
 public:
-    // One row as read: the data area, the blob columns and the value of the
-    // column after the table's columns (the row identity).
-    struct Row {
-        std::vector<char> data;
-        QList<QByteArray> blobs;
-        qint64 identity = 0;
+    // Where one row goes: a zeroed data area of the layout's DataSize, the
+    // blob values (BlobCount of them, all Null) and the row identity.
+    struct Target {
+        char* data = nullptr;
+        QList<QByteArray>* blobs = nullptr;
+        TRecordId* identity = nullptr;
     };
 
     TSqliteReader(const QSqlDatabase& db, const TFieldDefs& defs, const TRecordLayout& layout);
@@ -36,21 +36,29 @@ public:
     TSqliteReader& operator=(const TSqliteReader&) = delete;
 
     // Runs sql (the table's columns in order, then the identity) with the
-    // values bound in order, calling onRow for every row. Statements are
+    // values bound in order; for every row, next() says where it goes, so a
+    // caller can reuse the storage of rows read before. Statements are
     // prepared once per text. Raises EDatabaseError with the engine's
     // message.
     void Select(const QString& sql, const QVariantList& values,
-                const std::function<void(Row&&)>& onRow);
+                const std::function<Target()>& next);
 
 private:
+    // What reading a column needs, looked up once instead of for every value.
+    struct Column {
+        TFieldType type = ftUnknown;
+        int size = 0;
+        int offset = 0; // of the slot's null flag in the data area
+        int blob = -1;  // position among the blobs, or -1
+    };
+
     sqlite3_stmt* Prepare(const QString& sql);
     void Bind(sqlite3_stmt* statement, const QVariantList& values);
-    void ReadColumn(sqlite3_stmt* statement, int column, Row& row);
+    void ReadColumn(sqlite3_stmt* statement, int index, const Target& target) const;
     [[noreturn]] void Fail();
 
     sqlite3* db_ = nullptr;
-    const TFieldDefs& defs_;
-    const TRecordLayout& layout_;
+    std::vector<Column> columns_;
     QHash<QString, sqlite3_stmt*> statements_;
 };
 

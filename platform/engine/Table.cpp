@@ -53,12 +53,18 @@ QString TTable::StoredName(TDatabase* db) const {
 std::unique_ptr<TDataCursor> TTable::CreateCursor() {
     if (PhysicalTableName().isEmpty()) Error(SNoTableName);
     TDatabase* db = OpenDatabase();
-    return std::make_unique<TTableCursor>(db, StoredName(db), ReadOnly());
+    schema_ = db->TableSchema(PhysicalTableName());
+    return std::make_unique<TTableCursor>(db, schema_, ReadOnly());
+}
+
+void TTable::InternalClose() {
+    TDBDataSet::InternalClose();
+    schema_.reset();
 }
 
 void TTable::InternalOpen() {
     TDBDataSet::InternalOpen();
-    if (!indexDefs_.Updated) ReadIndexDefs(indexDefs_);
+    if (!indexDefs_.Updated) indexDefs_.Assign(const_cast<TIndexDefs*>(&schema_->Indexes));
     ApplyOrder();
     if (masterLink_.Active() && !masterLink_.Fields().isEmpty()) {
         QList<TField*> detail = GetFieldList(masterFields_);
@@ -75,7 +81,11 @@ void TTable::InternalOpen() {
 
 void TTable::ReadIndexDefs(TIndexDefs& defs) {
     WithDatabase([&](TDatabase* db) {
-        db->Dialect().ReadIndexes(db->Connection(), StoredName(db), defs);
+        // An explicit update also tells the database that what it keeps of
+        // the table may be old (PostgreSQL cannot tell it otherwise).
+        const QString stored = StoredName(db);
+        db->ForgetTableSchema(stored);
+        db->Dialect().ReadIndexes(db->Connection(), stored, defs);
         return 0;
     });
     defs.Updated = true;
@@ -182,6 +192,7 @@ void TTable::CreateTable() {
         bool own = !db->InTransaction();
         if (own) db->StartTransaction();
         try {
+            db->SchemaChanged();
             for (const QString& sql : statements)
                 db->Execute(sql);
             if (own) db->Commit();
@@ -197,6 +208,7 @@ void TTable::CreateTable() {
 void TTable::EmptyTable() {
     if (Active()) CheckBrowseMode();
     WithDatabase([&](TDatabase* db) {
+        db->SchemaChanged();
         return db->Execute("DELETE FROM " + db->Dialect().QuoteIdentifier(StoredName(db)));
     });
     if (Active()) Refresh();
@@ -205,6 +217,7 @@ void TTable::EmptyTable() {
 void TTable::DeleteTable() {
     CheckInactive();
     WithDatabase([&](TDatabase* db) {
+        db->SchemaChanged();
         return db->Execute("DROP TABLE " + db->Dialect().QuoteIdentifier(StoredName(db)));
     });
     indexDefs_.Clear();

@@ -3,6 +3,7 @@
 #include "platform/db/DataLink.h"
 #include "platform/db/FieldDefs.h"
 #include "platform/engine/DBDataSet.h"
+#include "platform/engine/SchemaCache.h"
 
 #include <memory>
 
@@ -57,6 +58,7 @@ public:
 protected:
     std::unique_ptr<TDataCursor> CreateCursor() override;
     void InternalOpen() override;
+    void InternalClose() override;
 
 private:
     void ReadIndexDefs(TIndexDefs& defs);
@@ -70,6 +72,7 @@ private:
     template <typename Work> auto WithDatabase(Work work);
 
     QString tableName_;
+    std::shared_ptr<const TTableSchema> schema_; // while open
     QString indexFieldNames_;
     QString indexName_;
     TIndexDefs indexDefs_;

@@ -7,6 +7,7 @@
 #include "platform/engine/Database.h"
 #include "platform/engine/EngineConsts.h"
 #include "platform/engine/FilterSql.h"
+#include "platform/engine/SchemaCache.h"
 #include "platform/engine/SqlDialect.h"
 #include "platform/engine/SqlValues.h"
 #include "platform/engine/SqliteReader.h"
@@ -39,8 +40,10 @@ void TTableCursor::Where::And(const QString& condition, const QVariantList& boun
     values += bound;
 }
 
-TTableCursor::TTableCursor(TDatabase* database, const QString& table, bool readOnly)
-    : db_(database), dialect_(database->Dialect()), table_(table), readOnly_(readOnly) {}
+TTableCursor::TTableCursor(TDatabase* database, std::shared_ptr<const TTableSchema> schema,
+                           bool readOnly)
+    : db_(database), dialect_(database->Dialect()), schema_(std::move(schema)),
+      table_(schema_->StoredName), readOnly_(readOnly) {}
 
 TTableCursor::~TTableCursor() {
     Close();
@@ -51,7 +54,7 @@ QString TTableCursor::Column(int index) const {
 }
 
 void TTableCursor::DescribeColumns(TFieldDefs& defs) {
-    dialect_.ReadColumns(db_->Connection(), table_, defs);
+    defs.Assign(const_cast<TFieldDefs*>(&schema_->Columns));
     defs_.Assign(&defs);
 }
 
@@ -64,7 +67,7 @@ void TTableCursor::Open(const TRecordLayout& layout) {
         identity_ << rowId;
         numericIdentity_ = true;
     } else {
-        QStringList key = dialect_.PrimaryKey(db_->Connection(), table_);
+        const QStringList& key = schema_->PrimaryKey;
         if (key.isEmpty()) throw EDatabaseError(FormatArgs(STableWithoutKey, table_));
         for (const QString& column : key)
             identity_ << dialect_.QuoteIdentifier(column);
@@ -217,10 +220,20 @@ void TTableCursor::AddKeyCondition(Where& where, const QVariantList& key, bool a
     where.And(alternatives.isEmpty() ? "1 = 0" : "(" + alternatives.join(" OR ") + ")", bound);
 }
 
-TTableCursor::Row TTableCursor::ReadRow(QSqlQuery& q) {
-    Row row;
+void TTableCursor::ClearRow(Row& row) const {
     row.data.assign(size_t(layout_.DataSize), 0);
-    row.blobs = QList<QByteArray>(layout_.BlobCount);
+    // A fresh list: the old one may be shared with a record buffer, and
+    // writing to it would copy it.
+    if (layout_.BlobCount > 0)
+        row.blobs = QList<QByteArray>(layout_.BlobCount);
+    else if (!row.blobs.isEmpty())
+        row.blobs.clear();
+    row.identity.clear();
+    row.id = -1;
+    row.accepted = true;
+}
+
+void TTableCursor::ReadRow(QSqlQuery& q, Row& row) {
     for (int i = 0; i < defs_.Count(); ++i) {
         const TFieldDef& def = defs_.Items(i);
         QVariant v = q.value(i);
@@ -239,7 +252,6 @@ TTableCursor::Row TTableCursor::ReadRow(QSqlQuery& q) {
         identity << q.value(int(defs_.Count() + i));
     row.id = IdOf(identity);
     if (!numericIdentity_) row.identity = identity;
-    return row;
 }
 
 // The sort column values and the identity: where the row stands in the order.
@@ -281,29 +293,46 @@ void TTableCursor::WhereIdentity(Where& where, TRecordId id) const {
 
 std::vector<TTableCursor::Row> TTableCursor::Select(const Where& where, bool ascending, int limit,
                                                     int offset) {
+    std::vector<Row> rows;
+    SelectInto(rows, where, ascending, limit, offset);
+    return rows;
+}
+
+// Rows go into the storage of those rows already holds, so walking a table
+// page by page allocates nothing per row.
+void TTableCursor::SelectInto(std::vector<Row>& rows, const Where& where, bool ascending, int limit,
+                              int offset) {
     QString sql =
         SelectList() + where.sql + OrderBy(ascending) + " LIMIT " + QString::number(limit);
     if (offset > 0) sql += " OFFSET " + QString::number(offset);
-    std::vector<Row> rows;
-    rows.reserve(size_t(limit));
-    if (reader_) {
-        reader_->Select(sql, where.values, [&](TSqliteReader::Row&& read) {
-            Row row;
-            row.data = std::move(read.data);
-            row.blobs = std::move(read.blobs);
-            row.id = read.identity;
-            rows.push_back(std::move(row));
-        });
-    } else {
-        QSqlQuery& q = Run(sql, where.values);
-        while (q.next())
-            rows.push_back(ReadRow(q));
-        q.finish();
+    size_t count = 0;
+    auto nextRow = [&]() -> Row& {
+        if (count == rows.size()) rows.emplace_back();
+        Row& row = rows[count++];
+        ClearRow(row);
+        return row;
+    };
+    try {
+        if (reader_) {
+            rows.reserve(size_t(limit));
+            reader_->Select(sql, where.values, [&] {
+                Row& row = nextRow();
+                return TSqliteReader::Target{row.data.data(), &row.blobs, &row.id};
+            });
+        } else {
+            QSqlQuery& q = Run(sql, where.values);
+            while (q.next())
+                ReadRow(q, nextRow());
+            q.finish();
+        }
+    } catch (...) {
+        rows.clear();
+        throw;
     }
+    rows.resize(count);
     if (!ascending) std::reverse(rows.begin(), rows.end());
     for (Row& row : rows)
         Accept(row);
-    return rows;
 }
 
 bool TTableCursor::Accept(Row& row) {
@@ -342,7 +371,14 @@ void TTableCursor::LoadPage(const QVariantList* fromKey, bool forward) {
     lastDirection_ = direction;
     Where where = BaseWhere();
     if (fromKey) AddKeyCondition(where, *fromKey, forward);
-    page_ = Select(where, forward, pageSize_);
+    try {
+        SelectInto(page_, where, forward, pageSize_);
+    } catch (...) {
+        // The page is gone: the next move finds its place again by id.
+        pos_ = Pos::Bof;
+        index_ = -1;
+        throw;
+    }
 }
 
 TGetResult TTableCursor::Step(int direction) {
@@ -436,8 +472,10 @@ qint64 TTableCursor::RecordCount() {
     } else {
         // A filter the engine cannot express: every record is read once.
         QSqlQuery& q = Run(SelectList() + where.sql, where.values);
+        Row row;
         while (q.next()) {
-            Row row = ReadRow(q);
+            ClearRow(row);
+            ReadRow(q, row);
             if (Accept(row)) ++count;
         }
         q.finish();
@@ -459,8 +497,10 @@ qint64 TTableCursor::RecNo() {
         q.finish();
     } else {
         QSqlQuery& q = Run(SelectList() + where.sql, where.values);
+        Row row;
         while (q.next()) {
-            Row row = ReadRow(q);
+            ClearRow(row);
+            ReadRow(q, row);
             if (Accept(row)) ++before;
         }
         q.finish();

@@ -14,6 +14,7 @@ namespace nuv {
 class TDatabase;
 class TSqlDialect;
 class TSqliteReader;
+struct TTableSchema;
 
 // A cursor over one table of the database, reading on demand: records are
 // walked in the order of the sort columns (plus the row identity, so the
@@ -28,7 +29,8 @@ class TSqliteReader;
 // user") instead of overwritten.
 class TTableCursor : public TDataCursor {
 public:
-    TTableCursor(TDatabase* database, const QString& table, bool readOnly);
+    // schema: the table's catalogue, as the database keeps it.
+    TTableCursor(TDatabase* database, std::shared_ptr<const TTableSchema> schema, bool readOnly);
     ~TTableCursor() override;
 
     void DescribeColumns(TFieldDefs& defs) override;
@@ -82,7 +84,11 @@ private:
     Where BaseWhere() const;
     void AddKeyCondition(Where& where, const QVariantList& key, bool after) const;
     std::vector<Row> Select(const Where& where, bool ascending, int limit, int offset = 0);
-    Row ReadRow(QSqlQuery& q);
+    void SelectInto(std::vector<Row>& rows, const Where& where, bool ascending, int limit,
+                    int offset = 0);
+    // Empties row for reading into, keeping its storage.
+    void ClearRow(Row& row) const;
+    void ReadRow(QSqlQuery& q, Row& row);
     QVariantList KeyOf(const Row& row) const;
     bool Accept(Row& row);
     void LoadPage(const QVariantList* fromKey, bool forward);
@@ -100,6 +106,7 @@ private:
 
     TDatabase* db_;
     const TSqlDialect& dialect_;
+    std::shared_ptr<const TTableSchema> schema_;
     QString table_;
     bool readOnly_;
     TFieldDefs defs_;
