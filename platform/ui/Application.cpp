@@ -26,14 +26,18 @@ QString MessageOf(const std::exception& error) {
 TQtApplication::TQtApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
 bool TQtApplication::notify(QObject* receiver, QEvent* event) {
-    try {
-        return QApplication::notify(receiver, event);
-    } catch (const std::exception& error) {
-        Application()->HandleException(receiver, error);
-    } catch (...) {
-        Application()->HandleException(receiver, Exception("Unknown error"));
-    }
-    return true;
+    // The last resort: controls catch their handlers' errors themselves.
+    bool result = true;
+    RunGuarded(receiver, [&] { result = QApplication::notify(receiver, event); });
+    return result;
+}
+
+void ReportException(QObject* sender, const std::exception& error) {
+    Application()->HandleException(sender, error);
+}
+
+void ReportUnknownException(QObject* sender) {
+    Application()->HandleException(sender, Exception("Unknown error"));
 }
 
 TApplication::TApplication(TComponentCore* owner) : TComponent(owner) {}
@@ -109,12 +113,7 @@ TApplication* Application() {
 }
 
 void RunLifetimeHandler(const TNotifyEvent& handler, QObject* sender) {
-    if (!handler) return;
-    try {
-        handler(sender);
-    } catch (const std::exception& error) {
-        Application()->HandleException(sender, error);
-    }
+    if (handler) RunGuarded(sender, [&] { handler(sender); });
 }
 
 void FreeApplication() {

@@ -89,6 +89,24 @@ TApplication* ExistingApplication();
 // owns (last made first). A later Application() makes a new one.
 void FreeApplication();
 
+// Hand an error to the application object's HandleException.
+void ReportException(QObject* sender, const std::exception& error);
+void ReportUnknownException(QObject* sender);
+
+// Runs work; an error it raises is handed to the application object's
+// HandleException instead of unwinding further (through Qt's event delivery,
+// which cannot clean up after it). False when work raised.
+template <typename Work> bool RunGuarded(QObject* sender, Work&& work) {
+    try {
+        work();
+        return true;
+    } catch (const std::exception& error) {
+        ReportException(sender, error);
+    } catch (...) {
+        ReportUnknownException(sender);
+    }
+    return false;
+}
 // Runs a creation or destruction handler; an error it raises is reported by
 // the application object and goes no further.
 void RunLifetimeHandler(const TNotifyEvent& handler, QObject* sender);

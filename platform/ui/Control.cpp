@@ -1,16 +1,28 @@
 #include "platform/ui/Control.h"
 
+#include "platform/ui/Application.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/Menus.h"
 
+#include <QAbstractScrollArea>
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QCursor>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace nuv {
 
 namespace {
+
+// Tab order among siblings follows these ranks; new controls come last.
+quint64 nextTabRank = 0;
 
 bool isDialogKey(quint16 key) {
     switch (key) {
@@ -33,9 +45,23 @@ TMouseButton buttonOf(Qt::MouseButton button) {
 
 } // namespace
 
+TControl* ControlOf(QWidget* widget) {
+    for (QWidget* w = widget; w; w = w->parentWidget())
+        if (auto* control = qobject_cast<TControl*>(w)) return control;
+    return nullptr;
+}
+
 TControl::TControl(TComponentCore* owner, QWidget* parent)
-    : QWidget(parent), TComponentCore(owner) {
+    : QWidget(parent), TComponentCore(owner), tabRank_(++nextTabRank) {
     setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    font_ = new TFont(this);
+    font_->SetOnChange([this](QObject*) {
+        if (!inheriting_) parentFont_ = false;
+        ApplyFont();
+    });
+    ParentChanged();
+    ApplyFont();
 }
 
 TControl::~TControl() {
@@ -47,16 +73,353 @@ void TControl::SetName(const QString& name) {
     setObjectName(name);
 }
 
+TControl* TControl::Parent() const {
+    if (isWindow()) return nullptr;
+    return ControlOf(parentWidget());
+}
+
+void TControl::SetParent(TControl* parent) {
+    QWidget* target = parent ? parent->ClientParent() : nullptr;
+    if (target == parentWidget()) return;
+    const bool hidden = isHidden() && testAttribute(Qt::WA_WState_ExplicitShowHide);
+    setParent(target); // ParentChange takes the parent's font and colour
+    // Qt hides a widget it moves; a control keeps its own Visible.
+    if (target && !hidden && target->isVisible()) show();
+    if (!target) hide();
+}
+
+QList<TControl*> TControl::ChildControls() const {
+    QList<TControl*> result;
+    const QList<TControl*> all = findChildren<TControl*>();
+    for (TControl* c : all)
+        if (c->Parent() == this) result.append(c);
+    return result;
+}
+
+TControl* TControl::Controls(int index) const {
+    const QList<TControl*> children = ChildControls();
+    if (index < 0 || index >= children.size())
+        throw EListError("Control index out of bounds (%d)", index);
+    return children[index];
+}
+
+void TControl::ParentChanged() {
+    TControl* parent = Parent();
+    if (parent) {
+        inheriting_ = true;
+        if (parentFont_) font_->Assign(parent->font_);
+        if (parentColor_) SetColor(parent->color_);
+        inheriting_ = false;
+    }
+    QWidget* p = parentWidget();
+    const bool explicitlyHidden = isHidden() && testAttribute(Qt::WA_WState_ExplicitShowHide);
+    if (!isWindow() && p && p->isVisible() && !explicitlyHidden) show();
+    RequestParentAlign();
+}
+
+// Bounds and alignment
+
+void TControl::SetBounds(int left, int top, int width, int height) {
+    const QRect bounds(left, top, std::max(0, width), std::max(0, height));
+    if (bounds == geometry()) return;
+    const bool resized = bounds.size() != size();
+    setGeometry(bounds);
+    // A hidden widget hears of its new geometry only when shown; the library
+    // expects to hear now.
+    if (!isVisible()) GeometryChanged(resized);
+}
+
+QRect TControl::ClientRect() const {
+    return contentsRect();
+}
+
+void TControl::SetAlign(TAlign align) {
+    if (align == align_) return;
+    align_ = align;
+    RequestParentAlign();
+}
+
+void TControl::RequestParentAlign() {
+    if (align_ == alNone) return;
+    if (TControl* parent = Parent()) parent->AlignControls(this);
+}
+
+void TControl::AlignControls(TControl* changed) {
+    if (aligning_) return;
+    aligning_ = true;
+    QRect area = ClientRect();
+    const QList<TControl*> children = ChildControls();
+    auto place = [](TControl* c, QRect r) {
+        r.setWidth(std::max(0, r.width()));
+        r.setHeight(std::max(0, r.height()));
+        if (r == c->geometry()) return;
+        const bool resized = r.size() != c->size();
+        c->setGeometry(r);
+        if (!c->isVisible()) c->GeometryChanged(resized);
+    };
+    for (TAlign kind : {alTop, alBottom, alLeft, alRight, alClient}) {
+        QList<TControl*> group;
+        for (TControl* c : children)
+            if (c->align_ == kind && c->Visible()) group.append(c);
+        // Those nearer the edge they align to come first.
+        auto edge = [kind](TControl* c) {
+            switch (kind) {
+            case alTop:
+                return c->y();
+            case alBottom:
+                return -(c->y() + c->height());
+            case alLeft:
+                return c->x();
+            case alRight:
+                return -(c->x() + c->width());
+            default:
+                return 0;
+            }
+        };
+        std::stable_sort(group.begin(), group.end(), [&](TControl* a, TControl* b) {
+            if (edge(a) != edge(b)) return edge(a) < edge(b);
+            return a == changed && b != changed;
+        });
+        for (TControl* c : group) {
+            switch (kind) {
+            case alTop:
+                place(c, QRect(area.left(), area.top(), area.width(), c->height()));
+                area.setTop(area.top() + c->height());
+                break;
+            case alBottom:
+                place(c, QRect(area.left(), area.bottom() + 1 - c->height(), area.width(),
+                               c->height()));
+                area.setBottom(area.bottom() - c->height());
+                break;
+            case alLeft:
+                place(c, QRect(area.left(), area.top(), c->width(), area.height()));
+                area.setLeft(area.left() + c->width());
+                break;
+            case alRight:
+                place(c,
+                      QRect(area.right() + 1 - c->width(), area.top(), c->width(), area.height()));
+                area.setRight(area.right() - c->width());
+                break;
+            default:
+                place(c, area);
+                break;
+            }
+        }
+    }
+    aligning_ = false;
+}
+
+void TControl::GeometryChanged(bool resized) {
+    if (resized && inner_) inner_->setGeometry(rect());
+    BoundsChanged();
+    if (resized) {
+        AlignControls();
+        RequestParentAlign();
+    }
+}
+
+void TControl::BoundsChanged() {}
+
+void TControl::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    GeometryChanged(true);
+}
+
+void TControl::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    GeometryChanged(false);
+}
+
+// Visibility, focus, order
+
+bool TControl::Visible() const {
+    if (isWindow()) return isVisible();
+    return !(isHidden() && testAttribute(Qt::WA_WState_ExplicitShowHide));
+}
+
+void TControl::SetVisible(bool visible) {
+    setVisible(visible);
+}
+
 void TControl::SetTabStop(bool on) {
     setFocusPolicy(on ? Qt::StrongFocus : Qt::ClickFocus);
     if (inner_) inner_->setFocusPolicy(focusPolicy());
 }
 
+int TControl::TabOrder() const {
+    TControl* parent = Parent();
+    if (!parent) return -1;
+    return int(SortedByTabRank(parent->ChildControls()).indexOf(const_cast<TControl*>(this)));
+}
+
+void TControl::SetTabOrder(int order) {
+    TControl* parent = Parent();
+    if (!parent) return;
+    QList<TControl*> siblings = SortedByTabRank(parent->ChildControls());
+    siblings.removeOne(this);
+    order = std::clamp(order, 0, int(siblings.size()));
+    siblings.insert(order, this);
+    for (TControl* c : siblings)
+        c->tabRank_ = ++nextTabRank;
+    // Qt keeps one focus chain per window: rebuild it in tab order.
+    TControl* root = ControlOf(window());
+    while (root && root->Parent())
+        root = root->Parent();
+    if (!root) return;
+    QList<QWidget*> chain;
+    CollectTabChain(root, chain);
+    for (qsizetype i = 0; i + 1 < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i], chain[i + 1]);
+}
+
+QList<TControl*> TControl::SortedByTabRank(QList<TControl*> controls) {
+    std::stable_sort(controls.begin(), controls.end(),
+                     [](TControl* a, TControl* b) { return a->tabRank_ < b->tabRank_; });
+    return controls;
+}
+
+void TControl::CollectTabChain(TControl* container, QList<QWidget*>& chain) {
+    for (TControl* c : SortedByTabRank(container->ChildControls())) {
+        if (c->TabStop()) chain.append(c->KeyTarget());
+        CollectTabChain(c, chain);
+    }
+}
+
+bool TControl::CanFocus() const {
+    return isVisible() && isEnabled() && focusPolicy() != Qt::NoFocus;
+}
+
+void TControl::SetFocus() {
+    if (!CanFocus()) throw EInvalidOperation("Cannot focus a disabled or invisible window");
+    KeyTarget()->setFocus(Qt::OtherFocusReason);
+}
+
+bool TControl::Focused() const {
+    return (inner_ ? inner_ : this)->hasFocus();
+}
+
+void TControl::BringToFront() {
+    raise();
+}
+
+void TControl::SendToBack() {
+    lower();
+}
+
+// Colour, font, cursor
+
 void TControl::SetColor(TColor color) {
+    if (!inheriting_) parentColor_ = false;
     if (color == color_) return;
     color_ = color;
+    ApplyColor();
+    ColorChanged();
     update();
+    for (TControl* child : ChildControls())
+        if (child->parentColor_) {
+            child->inheriting_ = true;
+            child->SetColor(color);
+            child->inheriting_ = false;
+        }
 }
+
+void TControl::SetParentColor(bool on) {
+    parentColor_ = on;
+    if (TControl* parent = Parent(); on && parent) {
+        inheriting_ = true;
+        SetColor(parent->color_);
+        inheriting_ = false;
+    }
+}
+
+void TControl::ApplyColor() {
+    if (!inner_ || color_ == clNone || color_ == clDefault) return;
+    QPalette palette = inner_->palette();
+    palette.setColor(QPalette::Base, ColorToQColor(color_));
+    palette.setColor(QPalette::Window, ColorToQColor(color_));
+    inner_->setPalette(palette);
+}
+
+void TControl::ColorChanged() {}
+
+void TControl::SetFont(TFont* font) {
+    if (font) font_->Assign(font);
+}
+
+void TControl::SetParentFont(bool on) {
+    parentFont_ = on;
+    if (TControl* parent = Parent(); on && parent) {
+        inheriting_ = true;
+        font_->Assign(parent->font_);
+        inheriting_ = false;
+    }
+}
+
+void TControl::ApplyFont() {
+    setFont(font_->ToQFont());
+    QPalette palette = this->palette();
+    const QColor text = ColorToQColor(font_->Color());
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::Text, text);
+    palette.setColor(QPalette::ButtonText, text);
+    setPalette(palette);
+    FontChanged();
+    for (TControl* child : ChildControls())
+        if (child->parentFont_) {
+            child->inheriting_ = true;
+            child->font_->Assign(font_);
+            child->inheriting_ = false;
+        }
+}
+
+void TControl::FontChanged() {}
+
+void TControl::SetCursor(int cursor) {
+    cursor_ = cursor;
+    ApplyCursor();
+}
+
+void TControl::ApplyCursor() {
+    if (cursor_ == crDefault) {
+        unsetCursor();
+        return;
+    }
+    const QCursor shape(QtCursorShapeOf(cursor_));
+    setCursor(shape);
+    if (inner_) inner_->setCursor(shape);
+}
+
+void TControl::SetDragCursor(int cursor) {
+    dragCursor_ = cursor;
+}
+
+// Painting
+
+TCanvas* TControl::Canvas() {
+    if (!canvas_) canvas_ = new TCanvas(this);
+    return canvas_;
+}
+
+void TControl::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    if (PaintsBackground() && color_ != clNone) painter.fillRect(rect(), ColorToQColor(color_));
+    TCanvas* canvas = Canvas();
+    canvas->BeginPaint(&painter);
+    canvas->Font()->Assign(font_);
+    canvas->Brush()->SetColor(color_ == clNone ? clBtnFace : color_);
+    canvas->Brush()->SetStyle(bsSolid);
+    try {
+        Paint();
+    } catch (const std::exception& error) {
+        // Nothing above a paint event can handle it.
+        qWarning("%s: painting failed: %s", qPrintable(objectName()), error.what());
+    }
+    canvas->EndPaint();
+}
+
+void TControl::Paint() {}
+
+// Menus
 
 void TControl::SetPopupMenu(TPopupMenu* menu) {
     if (menu == popupMenu_) return;
@@ -88,15 +451,108 @@ bool TControl::ShowContextMenu(QPoint pos) {
 
 void TControl::SetInnerWidget(QWidget* inner) {
     inner_ = inner;
+    // It fills the control whatever its size hints say.
+    inner->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
     layout->addWidget(inner);
+    inner->setGeometry(rect());
     setFocusProxy(inner);
     inner->setFocusPolicy(focusPolicy());
+    inner->setMouseTracking(true);
     inner->installEventFilter(this);
+    // Scroll areas get their mouse events on the viewport.
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(inner)) {
+        area->viewport()->installEventFilter(this);
+        area->viewport()->setMouseTracking(true);
+    }
+    inner->show();
+    ApplyColor();
+    ApplyCursor();
 }
 
+QSize TControl::sizeHint() const {
+    return inner_ ? inner_->sizeHint() : QWidget::sizeHint();
+}
+
+QSize TControl::minimumSizeHint() const {
+    return inner_ ? inner_->minimumSizeHint() : QWidget::minimumSizeHint();
+}
+
+// Cancel mode and dragging
+
+void TControl::CancelMode(TControl*) {
+    if (Dragging()) EndDrag(false);
+    if (QWidget* grabber = QWidget::mouseGrabber();
+        grabber && (grabber == this || grabber == inner_))
+        grabber->releaseMouse();
+}
+
+void TControl::SendCancelMode(TControl* sender) {
+    TControl* focused = ControlOf(QApplication::focusWidget());
+    if (focused && focused->window() == window()) focused->CancelMode(sender);
+    TControl* source = TDragSession::Instance().Source();
+    if (source && source != focused && source->window() == window()) source->CancelMode(sender);
+}
+
+void SendCancelMode(TControl* sender) {
+    TControl* focused = ControlOf(QApplication::focusWidget());
+    if (focused)
+        focused->SendCancelMode(sender);
+    else if (TControl* source = TDragSession::Instance().Source())
+        source->SendCancelMode(sender);
+}
+
+void TControl::BeginDrag(bool immediate, int threshold) {
+    TDragSession::Instance().Begin(this, immediate, threshold, QCursor::pos());
+}
+
+bool TControl::Dragging() const {
+    return TDragSession::Instance().Source() == this;
+}
+
+void TControl::EndDrag(bool drop) {
+    if (Dragging()) TDragSession::Instance().End(drop);
+}
+
+void TControl::DragOver(QObject* source, int x, int y, TDragState state, bool& accept) {
+    accept = bool(onDragOver_);
+    if (onDragOver_) onDragOver_(this, source, x, y, state, accept);
+}
+
+void TControl::DragDrop(QObject* source, int x, int y) {
+    if (onDragDrop_) onDragDrop_(this, source, x, y);
+}
+
+void TControl::DoEndDrag(QObject* target, int x, int y) {
+    if (onEndDrag_) onEndDrag_(this, target, x, y);
+}
+
+void TControl::DoStartDrag() {
+    if (onStartDrag_) onStartDrag_(this);
+}
+
+// Keys and mouse
+
 void TControl::DialogKey(quint16&, TShiftState) {}
+
+bool TControl::WantKey(quint16, TShiftState) {
+    return false;
+}
+
+bool TControl::FormDialogKey(quint16, TShiftState) {
+    return false;
+}
+
+bool TControl::BroadcastFormDialogKey(quint16 key, TShiftState shift) {
+    QWidget* top = window();
+    QList<TControl*> controls = top->findChildren<TControl*>();
+    if (auto* self = qobject_cast<TControl*>(top)) controls.prepend(self);
+    for (TControl* c : controls)
+        if (c->isVisible() && c->isEnabled() && c->FormDialogKey(key, shift)) return true;
+    return false;
+}
 
 void TControl::KeyDown(quint16& key, TShiftState shift) {
     if (onKeyDown_) onKeyDown_(this, key, shift);
@@ -106,13 +562,25 @@ void TControl::KeyPress(QChar& key) {
     if (onKeyPress_) onKeyPress_(this, key);
 }
 
-void TControl::KeyUp(quint16&, TShiftState) {}
+void TControl::KeyUp(quint16& key, TShiftState shift) {
+    if (onKeyUp_) onKeyUp_(this, key, shift);
+}
 
 void TControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
     if (onMouseDown_) onMouseDown_(this, button, shift, x, y);
 }
 
-void TControl::MouseUp(TMouseButton, TShiftState, int, int) {}
+void TControl::MouseMove(TShiftState shift, int x, int y) {
+    if (onMouseMove_) onMouseMove_(this, shift, x, y);
+}
+
+void TControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+    if (onMouseUp_) onMouseUp_(this, button, shift, x, y);
+}
+
+void TControl::DblClick() {
+    if (onDblClick_) onDblClick_(this);
+}
 
 void TControl::DoEnter() {
     if (onEnter_) onEnter_(this);
@@ -146,6 +614,9 @@ bool TControl::TranslateKey(QWidget* target, QKeyEvent* event) {
             return true;
         KeyDown(key, shift);
         if (key == 0) return true;
+        if ((key == VK_RETURN || key == VK_ESCAPE) && !WantKey(key, shift) &&
+            BroadcastFormDialogKey(key, shift))
+            return true;
     }
     const QString text = event->text();
     if (text.size() != 1 ||
@@ -167,14 +638,47 @@ bool TControl::TranslateKey(QWidget* target, QKeyEvent* event) {
 
 bool TControl::TranslateMouse(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
+    const TShiftState shift = ShiftStateOf(event);
     switch (event->type()) {
     case QEvent::MouseButtonPress:
-        MouseDown(buttonOf(event->button()), ShiftStateOf(event), p.x(), p.y());
+        clickPending_ = event->button() == Qt::LeftButton;
+        MouseDown(buttonOf(event->button()), shift, p.x(), p.y());
+        if (event->button() == Qt::LeftButton && dragMode_ == dmAutomatic && !Dragging())
+            TDragSession::Instance().Begin(this, false, -1, event->globalPosition().toPoint());
         break;
-    case QEvent::MouseButtonRelease:
-        MouseUp(buttonOf(event->button()), ShiftStateOf(event), p.x(), p.y());
-        if (event->button() == Qt::LeftButton && rect().contains(p)) Click();
+    case QEvent::MouseButtonDblClick:
+        clickPending_ = false;
+        if (event->button() == Qt::LeftButton) DblClick();
+        MouseDown(buttonOf(event->button()), shift | ssDouble, p.x(), p.y());
         break;
+    case QEvent::MouseMove:
+        MouseMove(shift, p.x(), p.y());
+        break;
+    case QEvent::MouseButtonRelease: {
+        const bool click = clickPending_ && event->button() == Qt::LeftButton && rect().contains(p);
+        if (event->button() == Qt::LeftButton) clickPending_ = false;
+        MouseUp(buttonOf(event->button()), shift, p.x(), p.y());
+        if (click && clicksOnRelease_) Click();
+        break;
+    }
+    default:
+        break;
+    }
+    return false;
+}
+
+bool TControl::HandleInputEvent(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        DoEnter();
+        break;
+    case QEvent::FocusOut:
+        DoExit();
+        if (static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason)
+            CancelMode(nullptr);
+        break;
+    case QEvent::ContextMenu:
+        return ShowContextMenu(static_cast<QContextMenuEvent*>(event)->pos());
     default:
         break;
     }
@@ -182,32 +686,66 @@ bool TControl::TranslateMouse(QMouseEvent* event) {
 }
 
 bool TControl::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == inner_) {
+    bool consumed = false;
+    // Handlers of the library run here; their errors are reported before
+    // they could unwind through Qt's event delivery.
+    if (!RunGuarded(this, [&] { consumed = FilterInnerEvent(watched, event); }) || consumed)
+        return true;
+    return QWidget::eventFilter(watched, event);
+}
+
+bool TControl::FilterInnerEvent(QObject* watched, QEvent* event) {
+    if (inner_ && (watched == inner_ || watched->parent() == inner_)) {
         switch (event->type()) {
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
-            return TranslateKey(inner_, static_cast<QKeyEvent*>(event));
-        case QEvent::FocusIn:
-            DoEnter();
-            break;
-        case QEvent::FocusOut:
-            DoExit();
+            if (watched == inner_) return TranslateKey(inner_, static_cast<QKeyEvent*>(event));
             break;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
-            TranslateMouse(static_cast<QMouseEvent*>(event));
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove: {
+            // Positions in the control's coordinates.
+            auto* me = static_cast<QMouseEvent*>(event);
+            const QPoint pos =
+                static_cast<QWidget*>(watched)->mapTo(this, me->position().toPoint());
+            QMouseEvent mapped(me->type(), pos, me->globalPosition(), me->button(), me->buttons(),
+                               me->modifiers(), me->pointingDevice());
+            TranslateMouse(&mapped);
+            break;
+        }
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+            if (watched == inner_) HandleInputEvent(event);
             break;
         case QEvent::ContextMenu:
-            if (ShowContextMenu(static_cast<QContextMenuEvent*>(event)->pos())) return true;
+            if (HandleInputEvent(event)) return true;
             break;
         default:
             break;
         }
     }
-    return QWidget::eventFilter(watched, event);
+    return false;
 }
 
 bool TControl::event(QEvent* event) {
+    bool result = true;
+    RunGuarded(this, [&] { result = DispatchEvent(event); });
+    return result;
+}
+
+bool TControl::DispatchEvent(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::ParentChange:
+        ParentChanged();
+        break;
+    case QEvent::ShowToParent:
+    case QEvent::HideToParent:
+        RequestParentAlign();
+        break;
+    default:
+        break;
+    }
     if (!inner_) {
         switch (event->type()) {
         case QEvent::KeyPress:
@@ -215,18 +753,16 @@ bool TControl::event(QEvent* event) {
             // Before QWidget::event, which would move the focus on Tab.
             if (TranslateKey(this, static_cast<QKeyEvent*>(event))) return true;
             break;
-        case QEvent::FocusIn:
-            DoEnter();
-            break;
-        case QEvent::FocusOut:
-            DoExit();
-            break;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
             TranslateMouse(static_cast<QMouseEvent*>(event));
             break;
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
         case QEvent::ContextMenu:
-            if (ShowContextMenu(static_cast<QContextMenuEvent*>(event)->pos())) return true;
+            if (HandleInputEvent(event)) return true;
             break;
         default:
             break;

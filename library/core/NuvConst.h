@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/ui/Keys.h"
+
+#include <QtGlobal>
+
+// The library's settings and its user-visible texts.
+namespace nuv {
+
+// Settings an application may change at run time.
+
+// 1: operations that must come back to the current record use a bookmark;
+// any other value: the values of the record's unique fields.
+extern quint8 KeepPositionMode;
+// True: refreshing a dataset that is not a query keeps the current record.
+extern bool RefreshKeepsPosition;
+// The modifier keys that must be held, exactly, with F3 to call an edit form.
+extern TShiftState EditDataShiftState;
+
+// Texts.
+inline constexpr const char* SSQLPropertyAbsent = "Property \"SQL\" is absent in the dataset";
+inline constexpr const char* SNoOtherQueryClass =
+    "You have to define \"OtherQueryClass\" from NuvOther unit\rfor query generation.";
+inline constexpr const char* SScreenNotInitialized = "Screen dont initialize";
+
+// Popup menus of data-aware controls.
+inline constexpr const char* SFirstRecord = "First record";
+inline constexpr const char* SPriorRecord = "Prior record";
+inline constexpr const char* SNextRecord = "Next record";
+inline constexpr const char* SLastRecord = "Last record";
+inline constexpr const char* SInsertRecord = "Insert record";
+inline constexpr const char* SDeleteRecord = "Delete record";
+inline constexpr const char* SEditRecord = "Edit record";
+inline constexpr const char* SPostEdit = "Post edit";
+inline constexpr const char* SCancelEdit = "Cancel edit";
+inline constexpr const char* SRefreshData = "Refresh data";
+inline constexpr const char* SCloneRecord = "Clone record";
+inline constexpr const char* SDeleteQuestion = "Delete record?";
+
+} // namespace nuv

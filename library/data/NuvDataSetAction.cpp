@@ -1,0 +1,16 @@
+#include "library/data/NuvDataSetAction.h"
+
+#include "platform/core/PropertyAccess.h"
+#include "platform/core/Variants.h"
+
+namespace nuv {
+
+TNuvDataSetActions GetDataSetActions(const QObject* dataSet) {
+    const QString name = QStringLiteral("Actions");
+    QMetaProperty p = FindPublishedProp(dataSet, name);
+    if (!p.isValid() || !(p.isFlagType() || IsIntegerType(p.metaType().id())))
+        return DefaultDataSetActions;
+    return TNuvDataSetActions::fromInt(int(GetOrdProp(dataSet, name) & 0x7FF));
+}
+
+} // namespace nuv

@@ -1,0 +1,52 @@
+#include "library/core/NuvOther.h"
+
+#include "library/Initialization.h"
+#include "library/core/NuvDB.h"
+#include "platform/engine/Query.h"
+#include "platform/engine/Table.h"
+
+#include <gtest/gtest.h>
+
+using namespace nuv;
+
+TEST(NuvOther, EveryEntryIsEmptyAfterInitialisation) {
+    InitializeNuvLibrary();
+    EXPECT_TRUE(AssignedNuvOtherHooks().isEmpty());
+
+    PlainIntegerEditHook = [](TComponentCore*, TField*) -> TControl* { return nullptr; };
+    DBLookupControlHook = [](TComponentCore*, TField*) -> TControl* { return nullptr; };
+    GridEditorHook = [](QObject*, TField*, QChar) -> TControl* { return nullptr; };
+    PrintGridRecordHook = [](QObject*) {};
+    FieldDefaultsHook = [](TField*, qint32, qint32) {};
+    LookupComboHook = [](QObject*) {};
+    OtherQueryClass = TDataSetClass::Of<TQuery>();
+    DataSetOpenHook = [](TDataSet*) {};
+    ValueReturned = true;
+    EXPECT_EQ(AssignedNuvOtherHooks(),
+              (QStringList{"PlainIntegerEditHook", "DBLookupControlHook", "GridEditorHook",
+                           "PrintGridRecordHook", "OtherQueryClass", "FieldDefaultsHook",
+                           "LookupComboHook"}));
+
+    FinalizeNuvLibrary();
+    InitializeNuvLibrary();
+    EXPECT_TRUE(AssignedNuvOtherHooks().isEmpty());
+    EXPECT_FALSE(OtherQueryClass);
+    EXPECT_FALSE(DataSetOpenHook);
+    EXPECT_FALSE(ValueReturned);
+    FinalizeNuvLibrary();
+}
+
+TEST(NuvOther, AClassReferenceMakesInstancesOfItsClass) {
+    TDataSetClass none;
+    EXPECT_EQ(none.Create(nullptr), nullptr);
+    EXPECT_EQ(none.ClassName(), "");
+
+    TDataSetClass tables = TDataSetClass::Of<TTable>();
+    EXPECT_EQ(tables.ClassName(), "nuv::TTable");
+    EXPECT_TRUE(tables == TDataSetClass::Of<TTable>());
+    EXPECT_FALSE(tables == TDataSetClass::Of<TQuery>());
+    TComponent owner;
+    TDataSet* made = tables.Create(&owner);
+    EXPECT_TRUE(qobject_cast<TTable*>(made));
+    EXPECT_EQ(made->Owner(), &owner);
+}
