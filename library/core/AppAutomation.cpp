@@ -70,6 +70,14 @@ void TNuvApp::EditorKeyDown(QObject* sender, quint16& key, TShiftState shift) {
     EnterToTab(sender, key);
 }
 
+void TNuvApp::TakeOverDestroy(TDataModule* module) {
+    if (module == takenOver_) return;
+    if (takenOver_) takenOver_->SetOnDestroy(SavedOnDestroy);
+    takenOver_ = module;
+    SavedOnDestroy = module->OnDestroy();
+    module->SetOnDestroy([](QObject* sender) { NuvApp()->DataModuleDestroy(sender); });
+}
+
 void InitNuvApp(bool openDataSets) {
     TScreen* screen = Screen();
     if (screen) {
@@ -83,9 +91,7 @@ void InitNuvApp(bool openDataSets) {
     if (TApplication* application = ExistingApplication()) {
         if (TForm* main = application->MainForm()) RefreshDataOnForm(main, false);
         if (screen && screen->DataModuleCount() > 0) {
-            TDataModule* last = screen->DataModules(screen->DataModuleCount() - 1);
-            NuvApp()->SavedOnDestroy = last->OnDestroy();
-            last->SetOnDestroy([](QObject* sender) { NuvApp()->DataModuleDestroy(sender); });
+            NuvApp()->TakeOverDestroy(screen->DataModules(screen->DataModuleCount() - 1));
         }
     }
 }

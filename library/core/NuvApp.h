@@ -4,9 +4,12 @@
 #include "platform/ui/Keys.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 namespace nuv {
+
+class TDataModule;
 
 // The library's application object, of which there is one (NuvApp()). Its
 // hold counter keeps the automatic refresh of datasets on form activation
@@ -44,9 +47,15 @@ public:
 
     // The destroy handler DataModuleDestroy replaced.
     TNotifyEvent SavedOnDestroy;
+    // Puts DataModuleDestroy in place of module's OnDestroy, giving a module
+    // taken over before its own handler back: only one is taken over, and a
+    // second start-up must not save the library's own handler as the
+    // module's.
+    void TakeOverDestroy(TDataModule* module);
 
 private:
     qint32 holdCount_ = 0;
+    QPointer<TDataModule> takenOver_;
 };
 
 // Takes over the screen's active-form change, opens the data modules'

@@ -31,8 +31,12 @@ class ActiveWindowRestorer {
 public:
     ActiveWindowRestorer() : previous_(QApplication::activeWindow()) {}
     ~ActiveWindowRestorer() {
-        if (previous_ && previous_->isVisible() && QApplication::activeWindow() != previous_)
-            previous_->activateWindow();
+        if (!previous_ || !previous_->isVisible() || QApplication::activeWindow() == previous_)
+            return;
+        previous_->activateWindow();
+        // At once, not when the window system gets round to it: whoever
+        // opened the dialog may still be holding back reactions to it.
+        QApplication::setActiveWindow(previous_);
     }
 
 private:

@@ -6,7 +6,7 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
 #include "platform/engine/Query.h"
-#include "tests/library/data/LibraryDatabase.h"
+#include "tests/library/support/LibraryDatabase.h"
 #include "tests/platform/db/PeopleTable.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
 #include "platform/db/MemTable.h"
-#include "tests/library/data/LibraryDatabase.h"
+#include "tests/library/support/LibraryDatabase.h"
 #include "tests/platform/db/PeopleTable.h"
 #include "tests/support/ModalAnswerer.h"
 

@@ -8,7 +8,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/PropertyAccess.h"
 #include "platform/engine/Query.h"
-#include "tests/library/data/LibraryDatabase.h"
+#include "tests/library/support/LibraryDatabase.h"
 #include "tests/support/ModalAnswerer.h"
 
 #include <gtest/gtest.h>

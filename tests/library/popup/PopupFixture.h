@@ -3,7 +3,7 @@
 #include "library/data/NuvDataSetAction.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/MemTable.h"
-#include "platform/ui/Control.h"
+#include "tests/library/support/SourceControl.h"
 
 #include <QLineEdit>
 #include <QWidget>
@@ -29,21 +29,6 @@ private:
     TNuvDataSetActions actions_ = DefaultDataSetActions;
     QString caption_;
     TOnDataSetActionEvent onAction_;
-};
-
-// A focusable control bound to a data source by its published "DataSource".
-class SourceControl : public TControl {
-    Q_OBJECT
-    Q_PROPERTY(nuv::TDataSource* DataSource READ DataSource WRITE SetDataSource)
-public:
-    explicit SourceControl(QWidget* parent) : TControl(nullptr, parent) {
-        SetInnerWidget(new QLineEdit);
-    }
-    TDataSource* DataSource() const { return source_; }
-    void SetDataSource(TDataSource* s) { source_ = s; }
-
-private:
-    TDataSource* source_ = nullptr;
 };
 
 } // namespace nuv::test

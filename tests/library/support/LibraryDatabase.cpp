@@ -1,4 +1,4 @@
-#include "tests/library/data/LibraryDatabase.h"
+#include "tests/library/support/LibraryDatabase.h"
 
 #include "library/Initialization.h"
 #include "platform/core/Strings.h"

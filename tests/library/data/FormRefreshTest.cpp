@@ -1,0 +1,122 @@
+#include "library/data/FormRefresh.h"
+
+#include "library/data/NuvQuery.h"
+#include "library/data/NuvTable.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Field.h"
+#include "platform/ui/Form.h"
+#include "tests/library/support/Fields.h"
+#include "tests/library/support/LibraryDatabase.h"
+#include "tests/library/support/SourceControl.h"
+
+using namespace nuv;
+using namespace nuv::test;
+
+namespace {
+
+// A form whose controls show people (with a language lookup into a query)
+// and list continents; every dataset logs its openings.
+struct FormRefreshTest : LibraryDatabase {
+    TForm form;
+    TNuvTable* people = new TNuvTable(&form);
+    TNuvQuery* langs = new TNuvQuery(&form);
+    TNuvTable* cont = new TNuvTable(&form);
+    TDataSource* peopleSource = new TDataSource(&form);
+    TDataSource* contSource = new TDataSource(&form);
+    QStringList opened;
+
+    void SetUp() override {
+        LibraryDatabase::SetUp();
+        for (TDBDataSet* d : std::initializer_list<TDBDataSet*>{people, langs, cont}) {
+            d->SetDatabaseName(Alias);
+            d->SetAfterOpen([this](TDataSet* ds) { opened << ds->Name(); });
+        }
+        people->SetName("People");
+        people->SetTableName("People.db");
+        langs->SetName("Langs");
+        langs->SQL()->SetText("select * from Lang.db");
+        cont->SetName("Cont");
+        cont->SetTableName("Cont.db");
+        AddFieldsFromDefs(*people);
+        AddLookupField(*people, "LangName", "Lang", langs, "Id", "Name");
+        peopleSource->SetDataSet(people);
+        contSource->SetDataSet(cont);
+        (new SourceControl(&form, &form))->SetDataSource(peopleSource);
+        auto* combo = new ListSourceControl(&form, &form);
+        combo->SetDataSource(peopleSource);
+        combo->SetListSource(contSource);
+    }
+};
+
+} // namespace
+
+TEST_F(FormRefreshTest, ListAndLookupDatasetsOpenBeforeTheDatasetsTheyServe) {
+    RefreshDataOnForm(&form, false);
+    EXPECT_EQ(opened, QStringList({"Cont", "Langs", "People"}));
+}
+
+TEST_F(FormRefreshTest, TagsDecideWhatOpensAndWhatIsRefreshed) {
+    struct Case {
+        const char* what;
+        int peopleTag, langsTag;
+        bool force, editing;
+        QStringList opened; // by this call (tables refresh without reopening)
+    };
+    const Case cases[] = {
+        {"closed, tens digit 8: left closed", 80, 0, false, false, {"Cont", "Langs"}},
+        {"forced: opened all the same, the query reopened",
+         80,
+         0,
+         true,
+         false,
+         {"Langs", "People"}},
+        {"open, tens digit 0: not refreshed", 0, 0, false, false, {}},
+        {"open, tens digit 9: a query reopens", 0, 90, false, false, {"Langs"}},
+        {"forced: everything refreshed", 0, 0, true, false, {"Langs"}},
+        {"negative tags never match", -90, -90, false, false, {}},
+    };
+    for (const Case& c : cases) {
+        people->SetTag(c.peopleTag);
+        langs->SetTag(c.langsTag);
+        opened.clear();
+        RefreshDataOnForm(&form, c.force);
+        EXPECT_EQ(opened, c.opened) << c.what;
+    }
+}
+
+TEST_F(FormRefreshTest, AnEditedRecordIsNotRefreshedAway) {
+    RefreshDataOnForm(&form, false);
+    people->SetTag(90);
+    people->Edit();
+    people->FieldByName("Name")->SetAsString("Carla");
+    RefreshDataOnForm(&form, false);
+    EXPECT_EQ(people->State(), dsEdit);
+    EXPECT_EQ(people->FieldByName("Name")->AsString(), "Carla");
+}
+
+TEST_F(FormRefreshTest, ADetailOfAQueryOnTheFormIsCarriedByItsMaster) {
+    auto* detail = new TNuvQuery(&form);
+    detail->SetName("Detail");
+    detail->SetDatabaseName(Alias);
+    detail->SQL()->SetText("select * from People.db where Lang = :Id");
+    auto* langSource = new TDataSource(&form);
+    langSource->SetDataSet(langs);
+    detail->SetDataSource(langSource);
+    detail->SetAfterOpen([this](TDataSet* ds) { opened << ds->Name(); });
+    auto* detailSource = new TDataSource(&form);
+    detailSource->SetDataSet(detail);
+    (new SourceControl(&form, &form))->SetDataSource(detailSource);
+    RefreshDataOnForm(&form, false);
+    langs->SetTag(90);
+    detail->SetTag(90);
+    opened.clear();
+    RefreshDataOnForm(&form, false);
+    EXPECT_EQ(opened.count("Detail"), opened.count("Langs")) << qPrintable(opened.join(","));
+}
+
+TEST_F(FormRefreshTest, AFailingDatasetDoesNotKeepTheOthersClosed) {
+    cont->SetTableName("Missing.db");
+    RefreshDataOnForm(&form, false);
+    EXPECT_FALSE(cont->Active());
+    EXPECT_EQ(opened, QStringList({"Langs", "People"}));
+}
