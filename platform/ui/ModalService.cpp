@@ -10,6 +10,8 @@
 #include <QFontDialog>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
 
 namespace nuv {
 
@@ -87,6 +89,13 @@ bool TModalService::ChooseFont(TFont* font) {
     QFont chosen = QFontDialog::getFont(&ok, font->ToQFont(), dialogParent());
     if (ok) font->FromQFont(chosen);
     return ok;
+}
+
+bool TModalService::PrinterSetup(QPrinter* printer) {
+    ActiveWindowRestorer restorer;
+    QPrintDialog dialog(printer, dialogParent());
+    dialog.setWindowTitle(QObject::tr("Printer setup"));
+    return dialog.exec() == QDialog::Accepted;
 }
 
 int TModalService::ExecModal(TForm* form) {

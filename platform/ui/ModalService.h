@@ -3,6 +3,8 @@
 #include <QString>
 #include <memory>
 
+class QPrinter;
+
 namespace nuv {
 
 class TFont;
@@ -46,6 +48,9 @@ public:
     virtual bool SaveFile(TFileDialogOptions& options);
     // True when the user chose a font, which is then assigned to font.
     virtual bool ChooseFont(TFont* font);
+    // The printer set-up dialog (printer, paper, orientation, copies) on
+    // printer; true when accepted, printer then holds the choice.
+    virtual bool PrinterSetup(QPrinter* printer);
     // Shows the form modally until its ModalResult is set or it is closed
     // (closing gives mrCancel); returns the result.
     virtual int ExecModal(TForm* form);

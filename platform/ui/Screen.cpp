@@ -1,9 +1,11 @@
 #include "platform/ui/Screen.h"
 
 #include "platform/ui/Control.h"
+#include "platform/ui/Cursors.h"
 #include "platform/ui/Form.h"
 
 #include <QApplication>
+#include <QCursor>
 
 namespace nuv {
 
@@ -27,6 +29,18 @@ void TScreen::FormActivated(TForm* form) {
     if (form == activeForm_) return;
     activeForm_ = form;
     if (OnActiveFormChange) OnActiveFormChange(this);
+}
+
+void TScreen::SetCursor(int cursor) {
+    if (cursor == cursor_) return;
+    const bool overridden = cursor_ != crDefault;
+    cursor_ = cursor;
+    if (cursor == crDefault)
+        QApplication::restoreOverrideCursor();
+    else if (overridden)
+        QApplication::changeOverrideCursor(QCursor(QtCursorShapeOf(cursor)));
+    else
+        QApplication::setOverrideCursor(QCursor(QtCursorShapeOf(cursor)));
 }
 
 TScreen* Screen() {

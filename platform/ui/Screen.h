@@ -26,6 +26,11 @@ public:
     int DataModuleCount() const { return int(dataModules_.size()); }
     TDataModule* DataModules(int index) const { return dataModules_.at(index); }
 
+    // The cursor over every window (an hourglass while busy); crDefault
+    // lets each control show its own again.
+    int Cursor() const { return cursor_; }
+    void SetCursor(int cursor);
+
     TNotifyEvent OnActiveFormChange;
 
 private:
@@ -40,6 +45,7 @@ private:
     QList<TForm*> forms_;
     QList<TDataModule*> dataModules_;
     TForm* activeForm_ = nullptr;
+    int cursor_ = 0;
 };
 
 // The screen object, created on first use.

@@ -35,6 +35,10 @@ public:
     void ExpectFont(const QString& family) {
         answers_.push_back({"font", !family.isEmpty(), family});
     }
+    // The printer set-up dialog, accepted or cancelled; fill may change the printer.
+    void ExpectPrinterSetup(bool ok, std::function<void(QPrinter*)> fill = {}) {
+        answers_.push_back({"printer", ok, {}, {}, std::move(fill)});
+    }
     // A modal form, answered with result after fill (if given) ran on it.
     void ExpectModal(int result, std::function<void(TForm*)> fill = {}) {
         answers_.push_back({"modal", true, QString::number(result), std::move(fill)});
@@ -65,6 +69,11 @@ public:
         form->SetModalResult(a.value.toInt());
         return a.value.toInt();
     }
+    bool PrinterSetup(QPrinter* printer) override {
+        Answer a = Take("printer", {}, {});
+        if (a.ok && a.printerFill) a.printerFill(printer);
+        return a.ok;
+    }
     bool ChooseFont(TFont* font) override {
         Answer a = Take("font", font->Name(), {});
         if (a.ok) font->SetName(a.value);
@@ -77,6 +86,7 @@ private:
         bool ok;
         QString value;
         std::function<void(TForm*)> fill = {};
+        std::function<void(QPrinter*)> printerFill = {};
     };
     Answer Take(const QString& kind, const QString& text, const QString& caption) {
         asked_.append({kind, text, caption});

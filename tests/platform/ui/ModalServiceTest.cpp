@@ -1,10 +1,13 @@
 #include "platform/ui/ModalService.h"
 
+#include "platform/ui/Cursors.h"
+#include "platform/ui/Screen.h"
 #include "tests/support/ModalAnswerer.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QPrinter>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -67,4 +70,25 @@ TEST(ModalService, TheDefaultConfirmationTreatsClosingAsCancel) {
         box->button(QMessageBox::Ok)->click();
     });
     EXPECT_TRUE(Modal().Confirm("Delete record?", "Confirm"));
+}
+
+TEST(ModalService, ThePrinterSetupDialogReportsTheUsersAnswer) {
+    QPrinter printer;
+    for (bool accept : {false, true}) {
+        QTimer::singleShot(0, [accept] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            accept ? dialog->accept() : dialog->reject();
+        });
+        EXPECT_EQ(Modal().PrinterSetup(&printer), accept);
+    }
+}
+
+TEST(Screen, TheScreenCursorCoversEveryWindowUntilReset) {
+    Screen()->SetCursor(crHourGlass);
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    Screen()->SetCursor(crDrag);
+    Screen()->SetCursor(crDefault);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
