@@ -23,6 +23,14 @@ TGridHook PrintGridRecordHook;
 TQueryFactoryHook QueryFactoryHook;
 TDataSetClass OtherQueryClass;
 TFieldDefaultsHook FieldDefaultsHook;
+
+void ChainFieldDefaultsHook(TFieldDefaultsHook own) {
+    FieldDefaultsHook = [previous = FieldDefaultsHook, own = std::move(own)](TField* field,
+                                                                             qint32 a, qint32 b) {
+        if (previous) previous(field, a, b);
+        if (own) own(field, a, b);
+    };
+}
 TComboHook LookupComboHook;
 
 namespace {

@@ -90,6 +90,10 @@ extern TDataSetClass OtherQueryClass;
 // Units that give fields defaults chain themselves in: each keeps the
 // previous entry and calls it before doing its own work.
 extern TFieldDefaultsHook FieldDefaultsHook;
+// What a unit calls in its initialisation to chain itself in: FieldDefaultsHook
+// becomes a routine that runs the entry found there first (when there is
+// one) with the same arguments, then own.
+void ChainFieldDefaultsHook(TFieldDefaultsHook own);
 // Called by every routine that creates and configures a lookup combo.
 extern TComboHook LookupComboHook;
 

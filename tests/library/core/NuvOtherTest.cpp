@@ -50,3 +50,16 @@ TEST(NuvOther, AClassReferenceMakesInstancesOfItsClass) {
     EXPECT_TRUE(qobject_cast<TTable*>(made));
     EXPECT_EQ(made->Owner(), &owner);
 }
+
+TEST(NuvOther, UnitsChainIntoFieldDefaultsInTheOrderTheyInitialise) {
+    InitializeNuvOther();
+    QStringList calls;
+    ChainFieldDefaultsHook(
+        [&](TField*, qint32 a, qint32 b) { calls << QString("lookup %1 %2").arg(a).arg(b); });
+    ChainFieldDefaultsHook(
+        [&](TField*, qint32 a, qint32 b) { calls << QString("list %1 %2").arg(a).arg(b); });
+    FieldDefaultsHook(nullptr, 3, 4);
+    EXPECT_EQ(calls, QStringList({"lookup 3 4", "list 3 4"}));
+    FinalizeNuvOther();
+    EXPECT_FALSE(FieldDefaultsHook);
+}
