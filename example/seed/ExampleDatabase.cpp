@@ -58,7 +58,7 @@ QByteArray Card(const QString& text, QColor colour, QSize size) {
     QPainter painter(&image);
     painter.setPen(Qt::white);
     QFont font = painter.font();
-    font.setPixelSize(size.height() / 4);
+    font.setPixelSize(size.height() / 6);
     font.setBold(true);
     painter.setFont(font);
     painter.drawText(image.rect(), Qt::AlignCenter | Qt::TextWordWrap, text);

@@ -36,5 +36,13 @@ inline constexpr const char* SCancelEdit = "Cancel edit";
 inline constexpr const char* SRefreshData = "Refresh data";
 inline constexpr const char* SCloneRecord = "Clone record";
 inline constexpr const char* SDeleteQuestion = "Delete record?";
+inline constexpr const char* SCopy = "Copy";
+inline constexpr const char* SPaste = "Paste";
+inline constexpr const char* SSelectAll = "Select All";
+inline constexpr const char* SLoadFromFile = "Load from file";
+inline constexpr const char* SSaveToFile = "Save to file";
+inline constexpr const char* SScale = "Scale";
+inline constexpr const char* SClear = "Clear";
+inline constexpr const char* SBitmapFilter = "Bitmaps (*.bmp)|*.bmp";
 
 } // namespace nuv

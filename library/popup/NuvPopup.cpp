@@ -11,11 +11,33 @@ TPopupMenuNuvDBFieldControls*& fieldControlsMenu() {
     return menu;
 }
 
+TPopupMenuNuvDBMemo*& memoMenu() {
+    static TPopupMenuNuvDBMemo* menu = nullptr;
+    return menu;
+}
+
+TPopupMenuNuvDBImage*& imageMenu() {
+    static TPopupMenuNuvDBImage* menu = nullptr;
+    return menu;
+}
+
+template <typename Menu> Menu* Shared(Menu*& menu) {
+    if (!menu) menu = new Menu;
+    return menu;
+}
+
 } // namespace
 
 TPopupMenuNuvDBFieldControls* DBFieldControlsPopupMenu() {
-    if (!fieldControlsMenu()) fieldControlsMenu() = new TPopupMenuNuvDBFieldControls;
-    return fieldControlsMenu();
+    return Shared(fieldControlsMenu());
+}
+
+TPopupMenuNuvDBMemo* DBMemoPopupMenu() {
+    return Shared(memoMenu());
+}
+
+TPopupMenuNuvDBImage* DBImagePopupMenu() {
+    return Shared(imageMenu());
 }
 
 void AttachSharedPopupMenu(TControl* control, TPopupMenu* menu) {
@@ -26,6 +48,8 @@ void InitializeNuvPopup() {}
 
 void FinalizeNuvPopup() {
     FreeAndNil(fieldControlsMenu());
+    FreeAndNil(memoMenu());
+    FreeAndNil(imageMenu());
 }
 
 } // namespace nuv

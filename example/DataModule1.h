@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/ui/DataModule.h"
+
+namespace nuv {
+class TDataSource;
+class TNuvDMInfo;
+class TNuvQuery;
+class TNuvTable;
+} // namespace nuv
+
+namespace nuv::example {
+
+// The example's one data module: the people table and its lookup tables,
+// each as a table and as a query, all opened at start-up (Tag 99).
+class TDM1 : public TDataModule {
+    Q_OBJECT
+public:
+    explicit TDM1(TComponentCore* owner);
+
+    TNuvDMInfo* NuvDMInfo1;
+    TNuvTable* TbPeople;
+    TNuvTable* TbCont;
+    TNuvTable* TbProf;
+    TNuvTable* TbCountry;
+    TNuvQuery* QCont;
+    TNuvQuery* QProf;
+    TNuvQuery* QCountry;
+    TNuvTable* TbLang;
+    TNuvQuery* QLang;
+    TDataSource* DSQLang;
+
+private:
+    TNuvTable* MakeTable(const QString& name, const QString& tableName, const QString& caption,
+                         const QString& indexFieldNames);
+    TNuvQuery* MakeQuery(const QString& name, const QString& sql);
+    void AddPeopleFields();
+    void AddLookupTableFields();
+};
+
+extern TDM1* DM1;
+
+} // namespace nuv::example

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/ui/Form.h"
+
+namespace nuv {
+class TDataSource;
+class TDBImage;
+class TDBMemo;
+class TDBNavigator;
+class TPageControl;
+class TPanel;
+class TTabSheet;
+} // namespace nuv
+
+namespace nuv::example {
+
+// The demonstration window: a navigator over the people table and one tab
+// per feature of the library.
+class TForm2 : public TForm {
+    Q_OBJECT
+public:
+    explicit TForm2(TComponentCore* owner);
+
+    TDataSource* DataSource1;
+    TPanel* Panel1;
+    TDBNavigator* DBNavigator1;
+    TPageControl* PageControl1;
+    TTabSheet* TabGrid;
+    TTabSheet* TabLookups;
+    TTabSheet* TabListField;
+    TTabSheet* TabCallEditForms;
+    TTabSheet* TabPopup;
+    TTabSheet* TabDesign;
+    TTabSheet* TabOther;
+    TDBMemo* DBMemo1;
+    TDBImage* DBImage1;
+
+private:
+    TTabSheet* AddTab(const QString& name, const QString& caption);
+    void FillPopupTab();
+    void FillOtherTab();
+};
+
+extern TForm2* Form2;
+
+} // namespace nuv::example

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+namespace nuv::example {
+
+// The example's own unit: the library makes its generated queries of the
+// extended query class.
+void InitializeExampleUnit();
+
+// The folder of the example's tables: the program's folder, then
+// Data/Paradox/ (with this platform's separator, ending in one).
+QString ExampleDataFolder();
+
+// Registers "NuvExample" for this session unless the session already knows
+// an alias of that name, whatever its path. The configuration mode is put
+// back also when adding fails.
+void RegisterAlias();
+
+} // namespace nuv::example

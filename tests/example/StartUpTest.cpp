@@ -1,0 +1,141 @@
+#include "example/DataModule1.h"
+#include "example/DemoForm.h"
+#include "example/ExampleUnit.h"
+#include "example/IntroForm.h"
+#include "example/seed/ExampleDatabase.h"
+#include "library/Initialization.h"
+#include "library/core/NuvApp.h"
+#include "library/core/NuvOther.h"
+#include "library/data/NuvQuery.h"
+#include "library/data/NuvTable.h"
+#include "platform/core/Strings.h"
+#include "platform/db/Field.h"
+#include "platform/dbui/DBNavigator.h"
+#include "platform/engine/Session.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/PageControl.h"
+#include "tests/support/TempDir.h"
+
+#include <QDesktopServices>
+#include <QTest>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+using namespace nuv;
+using namespace nuv::example;
+using namespace nuv::test;
+
+namespace {
+
+// Receives what the program hands to the desktop's URL handler.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QStringList urls;
+public slots:
+    void Open(const QUrl& url) { urls << url.toString(); }
+};
+
+QString AliasPath() {
+    TStringList params;
+    Session()->GetAliasParams("NuvExample", &params);
+    return params.Values("PATH");
+}
+
+struct ExampleTest : ::testing::Test {
+    TempDir temp;
+    void SetUp() override {
+        TSession::SetConfigFolder(temp.filePath("config"));
+        InitializeNuvLibrary();
+        InitializeExampleUnit();
+    }
+    void TearDown() override {
+        FreeApplication();
+        Form1 = nullptr;
+        Form2 = nullptr;
+        DM1 = nullptr;
+        FinalizeNuvLibrary();
+        Session()->DropConnections();
+        if (Session()->IsAlias("NuvExample")) {
+            Session()->SetConfigMode(cmSession);
+            Session()->DeleteAlias("NuvExample");
+        }
+        Session()->SetConfigMode(cmAll);
+        TSession::SetConfigFolder({});
+    }
+    // An alias that exists before the program starts, on a seeded database.
+    void ExistingAlias() {
+        const QString folder = temp.filePath("installed/Data/Paradox");
+        CreateExampleDatabase(folder);
+        Session()->SetConfigMode(cmSession);
+        Session()->AddStandardAlias("NuvExample", folder, "PARADOX");
+    }
+};
+
+} // namespace
+
+TEST_F(ExampleTest, TheAliasIsAddedForTheSessionBesideTheProgramOrAnExistingOneIsUsed) {
+    EXPECT_EQ(OtherQueryClass, TDataSetClass::Of<TNuvQuery>());
+    RegisterAlias();
+    EXPECT_EQ(Session()->ConfigMode(), cmAll);
+    EXPECT_EQ(QDir::fromNativeSeparators(AliasPath()),
+              QCoreApplication::applicationDirPath() + "/Data/Paradox/");
+    EXPECT_FALSE(TSession().IsAlias("NuvExample")); // this session's only, not kept
+    Session()->SetConfigMode(cmSession);
+    Session()->DeleteAlias("NuvExample");
+
+    ExistingAlias();
+    const QString path = AliasPath();
+    Session()->SetConfigMode(cmPersistent);
+    RegisterAlias();
+    EXPECT_EQ(Session()->ConfigMode(), cmPersistent); // not touched
+    EXPECT_EQ(AliasPath(), path);
+}
+
+TEST_F(ExampleTest, StartUpOpensEveryDatasetAndGoShowsTheSameDemonstrationForm) {
+    ExistingAlias();
+    Application()->CreateForm(Form1);
+    Application()->CreateForm(DM1);
+    QStringList opened;
+    for (int i = 0; i < DM1->ComponentCount(); ++i)
+        if (auto* d = qobject_cast<TDataSet*>(DM1->Components(i)->AsObject())) {
+            EXPECT_FALSE(d->Active());
+            d->SetAfterOpen([&opened](TDataSet* ds) { opened << ds->Name(); });
+        }
+    Application()->CreateForm(Form2);
+    InitNuvApp(true);
+    EXPECT_EQ(opened, QStringList({"TbPeople", "TbCont", "TbProf", "TbCountry", "QCont", "QProf",
+                                   "QCountry", "TbLang", "QLang"}));
+    EXPECT_EQ(Application()->MainForm(), Form1);
+    EXPECT_EQ(DM1->TbPeople->RecordCount(), 23);
+    EXPECT_EQ(DM1->TbPeople->FieldByName("Name")->AsString(), "Anna Schmidt"); // by name
+
+    Form1->Show();
+    EXPECT_FALSE(Form2->isVisible());
+    QTest::mouseClick(Form1->Button1->InnerWidget(), Qt::LeftButton);
+    EXPECT_TRUE(Form2->isVisible());
+    EXPECT_EQ(Form2->PageControl1->PageCount(), 7);
+    Form2->PageControl1->SetActivePageIndex(4);
+    Form2->Close();
+    QTest::mouseClick(Form1->Button1->InnerWidget(), Qt::LeftButton);
+    EXPECT_TRUE(Form2->isVisible());
+    EXPECT_EQ(Form2->PageControl1->ActivePageIndex(), 4);
+    EXPECT_EQ(Form2->DBNavigator1->DataSource(), Form2->DataSource1);
+}
+
+TEST_F(ExampleTest, TheContactLabelsOpenMailAndWebThroughTheDesktop) {
+    Application()->CreateForm(Form1);
+    Form1->Show();
+    UrlCatcher catcher;
+    for (const char* scheme : {"mailto", "https"})
+        QDesktopServices::setUrlHandler(scheme, &catcher, "Open");
+    QTest::mouseClick(Form1->LabelMail, Qt::LeftButton);
+    QTest::mouseClick(Form1->LabelHomePage, Qt::LeftButton);
+    for (const char* scheme : {"mailto", "https"})
+        QDesktopServices::unsetUrlHandler(scheme);
+    EXPECT_EQ(catcher.urls, QStringList({QString("mailto:") + kMakerMail, kMakerHomePage}));
+}
+
+#include "StartUpTest.moc"
