@@ -11,6 +11,7 @@
 #include "tests/library/support/LibraryDatabase.h"
 #include "tests/library/support/SourceControl.h"
 #include "tests/support/ModalAnswerer.h"
+#include "tests/support/WaitFor.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -111,7 +112,7 @@ TEST_F(AutomationTest, OnlyAFormTaggedNineRefreshesAndNotWhileTheLibraryHolds) {
     const auto activate = [](TForm* f) {
         f->Show();
         QApplication::setActiveWindow(f);
-        QTRY_VERIFY(Screen()->ActiveForm() == f);
+        EXPECT_TRUE(WaitFor([&] { return Screen()->ActiveForm() == f; }));
     };
     activate(other);
     NuvApp()->BeginHold();
@@ -157,5 +158,5 @@ TEST_F(AutomationTest, CtrlEnterTogglesAComboListAndEnterMovesOn) {
     EXPECT_FALSE(combo->DroppedDown());
     combo->SetFocus();
     QTest::keyClick(combo->ComboWidget(), Qt::Key_Return);
-    QTRY_VERIFY(next->Focused());
+    EXPECT_TRUE(WaitFor([&] { return next->Focused(); }));
 }

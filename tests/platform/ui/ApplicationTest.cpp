@@ -6,6 +6,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/Screen.h"
 #include "tests/support/ModalAnswerer.h"
+#include "tests/support/WaitFor.h"
 
 #include <QPointer>
 #include <QScreen>
@@ -130,18 +131,20 @@ TEST_F(ApplicationTest, ClosingAModalFormGivesTheActivationBack) {
     auto* dialog = new TForm(Application());
     QStringList log;
     first->Show();
-    QTRY_VERIFY(Screen()->ActiveForm() == first);
+    EXPECT_TRUE(WaitFor([&] { return Screen()->ActiveForm() == first; }));
     Screen()->OnActiveFormChange = [&](QObject*) {
         log << (Screen()->ActiveForm() == first    ? "first"
                 : Screen()->ActiveForm() == dialog ? "dialog"
                                                    : "?");
     };
     QTimer::singleShot(0, dialog, [&] {
-        QTRY_VERIFY(Screen()->ActiveForm() == dialog);
+        EXPECT_TRUE(WaitFor([&] { return Screen()->ActiveForm() == dialog; }));
         dialog->SetModalResult(mrOk);
     });
     EXPECT_EQ(dialog->ShowModal(), mrOk);
-    QTRY_COMPARE(log, QStringList({"dialog", "first"}));
+    EXPECT_TRUE(WaitFor([&] {
+        return log == QStringList({"dialog", "first"});
+    })) << qPrintable(log.join(','));
     Screen()->OnActiveFormChange = nullptr;
 }
 
