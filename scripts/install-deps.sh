@@ -19,7 +19,7 @@ PACKAGES=(
   # servers the tests start
   postgresql cups
   # screenshots of the example program
-  xvfb xauth
+  xvfb xauth imagemagick xdotool
 )
 
 export DEBIAN_FRONTEND=noninteractive
