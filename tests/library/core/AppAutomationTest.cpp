@@ -156,7 +156,11 @@ TEST_F(AutomationTest, CtrlEnterTogglesAComboListAndEnterMovesOn) {
     EXPECT_TRUE(combo->DroppedDown());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ControlModifier);
     EXPECT_FALSE(combo->DroppedDown());
+    // The closed popup may leave the window inactive on the offscreen platform.
+    QCoreApplication::processEvents();
+    QApplication::setActiveWindow(&form);
     combo->SetFocus();
+    ASSERT_TRUE(WaitFor([&] { return combo->Focused(); }));
     QTest::keyClick(combo->ComboWidget(), Qt::Key_Return);
     EXPECT_TRUE(WaitFor([&] { return next->Focused(); }));
 }
