@@ -6,10 +6,14 @@
 #include "platform/ui/ItemModelStrings.h"
 
 #include <QAbstractItemView>
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListView>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
 #include <QStylePainter>
+#include <algorithm>
 
 namespace nuv {
 
@@ -27,7 +31,7 @@ public:
     bool PopupVisible() const { return view()->isVisible(); }
 
     void showPopup() override {
-        if (PopupVisible()) return;
+        if (PopupVisible() || Simple()) return;
         owner_->DropDown();
         QComboBox::showPopup();
     }
@@ -38,8 +42,35 @@ public:
         if (wasVisible) owner_->CloseUp();
     }
 
+    // A simple combo's edit is a plain edit: it takes the place of the
+    // drop-down button too.
+    void PlaceSimpleEdit() {
+        if (!Simple() || !lineEdit()) return;
+        const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+        lineEdit()->setGeometry(rect().adjusted(frame, frame, -frame, -frame));
+    }
+
 protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QComboBox::resizeEvent(event);
+        PlaceSimpleEdit();
+    }
+
+    void changeEvent(QEvent* event) override {
+        QComboBox::changeEvent(event);
+        PlaceSimpleEdit();
+    }
+
     void paintEvent(QPaintEvent* event) override {
+        if (Simple()) {
+            QStylePainter painter(this);
+            QStyleOptionFrame option;
+            option.initFrom(this);
+            option.lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, this);
+            option.state |= QStyle::State_Sunken;
+            painter.drawPrimitive(QStyle::PE_PanelLineEdit, option);
+            return;
+        }
         if (!owner_->IsOwnerDrawn()) {
             QComboBox::paintEvent(event);
             return;
@@ -59,11 +90,13 @@ protected:
     }
 
 private:
+    bool Simple() const { return owner_->style_ == csSimple; }
+
     TCustomComboBox* owner_;
 };
 
 TCustomComboBox::TCustomComboBox(TComponentCore* owner, QWidget* parent)
-    : TControl(owner, parent), combo_(new InnerCombo(this)),
+    : TControl(owner, parent), combo_(new InnerCombo(this)), simpleList_(new QListView(this)),
       items_(new TItemModelStrings(combo_->model(), this)), canvas_(new TCanvas(this)),
       standardDelegate_(combo_->itemDelegate()) {
     SetColor(clWindow);
@@ -95,14 +128,34 @@ TCustomComboBox::TCustomComboBox(TComponentCore* owner, QWidget* parent)
         combo_->setCurrentIndex(newRowOf[current]);
         if (IsEditStyle()) combo_->setEditText(text);
     });
+    // The simple style's list shows the combo's own items; it never takes
+    // the focus from the edit.
+    simpleList_->setModel(combo_->model());
+    simpleList_->setFocusPolicy(Qt::NoFocus);
+    simpleList_->hide();
+    connect(combo_, &QComboBox::currentIndexChanged, this, [this](int index) {
+        syncingSimpleList_ = true;
+        QItemSelectionModel* selection = simpleList_->selectionModel();
+        if (index < 0) {
+            selection->clear();
+        } else {
+            const QModelIndex row = combo_->model()->index(index, 0);
+            selection->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect);
+            simpleList_->scrollTo(row);
+        }
+        syncingSimpleList_ = false;
+    });
+    connect(simpleList_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) { SimpleListRowChosen(current.row()); });
     combo_->setEditable(IsEditStyle());
     ApplyEditor();
 }
 
 TCustomComboBox::~TCustomComboBox() {
-    // The widget outlives this part of the control (children go last).
+    // The widgets outlive this part of the control (children go last).
     combo_->disconnect(this);
     combo_->model()->disconnect(this);
+    simpleList_->selectionModel()->disconnect(this);
 }
 
 void TCustomComboBox::ApplyEditor() {
@@ -113,17 +166,74 @@ void TCustomComboBox::ApplyEditor() {
     edit->setMaxLength(maxLength_ > 0 ? maxLength_ : 32767);
     combo_->setCompleter(nullptr);
     edit->installEventFilter(this); // its mouse events are the combo's
-    connect(edit, &QLineEdit::textEdited, this, [this] { Change(); });
+    // A style change between the edit styles keeps the edit: connect once.
+    disconnect(edit, &QLineEdit::textEdited, this, nullptr);
+    connect(edit, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (style_ == csSimple) SelectItemStartingWith(text);
+        Change();
+    });
+}
+
+void TCustomComboBox::ApplySimpleList() {
+    auto* box = static_cast<QBoxLayout*>(layout());
+    const bool simple = style_ == csSimple;
+    // The layout would give the edit the whole control again.
+    if (simple)
+        box->removeWidget(combo_);
+    else if (box->indexOf(combo_) < 0)
+        box->addWidget(combo_);
+    simpleList_->setVisible(simple);
+    if (simple)
+        PlaceSimpleParts();
+    else
+        combo_->setGeometry(rect());
+    combo_->PlaceSimpleEdit();
+}
+
+void TCustomComboBox::PlaceSimpleParts() {
+    const int editHeight = std::min(height(), combo_->sizeHint().height());
+    combo_->setGeometry(0, 0, width(), editHeight);
+    simpleList_->setGeometry(0, editHeight, width(), height() - editHeight);
+}
+
+void TCustomComboBox::BoundsChanged() {
+    TControl::BoundsChanged();
+    // The base has just made the edit fill the control.
+    if (style_ == csSimple) PlaceSimpleParts();
+}
+
+void TCustomComboBox::SelectItemStartingWith(const QString& text) {
+    int match = -1;
+    for (int i = 0; !text.isEmpty() && i < items_->Count() && match < 0; ++i)
+        if (items_->Strings(i).startsWith(text, Qt::CaseInsensitive)) match = i;
+    if (match == combo_->currentIndex()) return;
+    // Choosing puts the item's text in the edit; the typed text stays.
+    QLineEdit* edit = combo_->lineEdit();
+    const int cursor = edit->cursorPosition();
+    combo_->setCurrentIndex(match);
+    combo_->setEditText(text);
+    edit->setCursorPosition(cursor);
+}
+
+void TCustomComboBox::SimpleListRowChosen(int row) {
+    if (syncingSimpleList_ || items_->Modifying() || row < 0 || row == combo_->currentIndex())
+        return;
+    combo_->setCurrentIndex(row);
+    UserChoseItem();
 }
 
 void TCustomComboBox::SetStyle(TComboBoxStyle style) {
     if (style == style_) return;
     const QString text = Text();
+    if (style == csSimple) SetDroppedDown(false);
+    // A new edit takes the place Qt gives it, beside the drop-down button.
+    if (style_ == csSimple) combo_->setEditable(false);
     style_ = style;
     combo_->setEditable(IsEditStyle());
     combo_->setInsertPolicy(QComboBox::NoInsert);
     ApplyEditor();
     if (IsEditStyle()) combo_->setEditText(text);
+    ApplySimpleList();
     combo_->update();
 }
 

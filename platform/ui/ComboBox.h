@@ -5,6 +5,7 @@
 #include "platform/ui/OwnerDraw.h"
 
 class QComboBox;
+class QListView;
 
 namespace nuv {
 
@@ -16,6 +17,10 @@ class TItemModelStrings;
 // csSimple) type free text; the list styles (csDropDownList and the two
 // owner-drawn ones) only choose items. Owner-drawn styles paint the edit
 // part and every list item through DrawItem on Canvas().
+//
+// csSimple shows no drop-down button and never drops down: its list is
+// always shown below the edit and takes the rest of the control's height;
+// typing selects the first item that starts with the text (ignoring case).
 //
 // OnClick and OnChange follow the user: choosing an item (by mouse or key)
 // clicks and then changes, typing changes; setting properties in code
@@ -69,6 +74,7 @@ public:
     QString Text() const;
     void SetText(const QString& text);
 
+    // Always false for csSimple, whose list is no popup.
     bool DroppedDown() const;
     void SetDroppedDown(bool on);
     // Rows the open list shows before it scrolls; at least 1.
@@ -87,6 +93,8 @@ public:
     // Paints the owner-drawn items; open only while DrawItem runs.
     TCanvas* Canvas() const { return canvas_; }
     QComboBox* ComboWidget() const;
+    // The list shown below the edit in csSimple (hidden otherwise).
+    QListView* SimpleList() const { return simpleList_; }
 
     TNotifyEvent OnChange() const { return onChange_; }
     void SetOnChange(const TNotifyEvent& h) { onChange_ = h; }
@@ -111,6 +119,7 @@ protected:
     virtual void Change();
     // Closes the list.
     void CancelMode(TControl* sender) override;
+    void BoundsChanged() override;
 
 private:
     class InnerCombo;
@@ -120,8 +129,13 @@ private:
     int RowHeight(int row);
     void UserChoseItem();
     void ApplyEditor();
+    void ApplySimpleList();
+    void PlaceSimpleParts();
+    void SelectItemStartingWith(const QString& text);
+    void SimpleListRowChosen(int row);
 
     InnerCombo* combo_;
+    QListView* simpleList_;
     TItemModelStrings* items_;
     TCanvas* canvas_;
     TOwnerDrawDelegate* ownerDrawDelegate_;
@@ -130,6 +144,7 @@ private:
     int itemHeight_ = 0; // 0: from the font
     int maxLength_ = 0;
     bool removingCurrent_ = false;
+    bool syncingSimpleList_ = false; // the list follows the combo's choice
     TNotifyEvent onChange_, onDropDown_, onCloseUp_;
     TDrawItemEvent onDrawItem_;
     TMeasureItemEvent onMeasureItem_;

@@ -114,6 +114,7 @@ void TControl::ParentChanged() {
     QWidget* p = parentWidget();
     const bool explicitlyHidden = isHidden() && testAttribute(Qt::WA_WState_ExplicitShowHide);
     if (!isWindow() && p && p->isVisible() && !explicitlyHidden) show();
+    RememberAnchorBase();
     RequestParentAlign();
 }
 
@@ -209,10 +210,48 @@ void TControl::AlignControls(TControl* changed) {
     aligning_ = false;
 }
 
+void TControl::SetAnchors(TAnchors anchors) {
+    anchors_ = anchors;
+    RememberAnchorBase();
+}
+
+void TControl::RememberAnchorBase() {
+    if (anchoring_) return;
+    TControl* parent = Parent();
+    anchorBounds_ = geometry();
+    anchorParentSize_ = parent ? parent->ClientRect().size() : QSize();
+}
+
+void TControl::ApplyAnchorsToChildren() {
+    const QSize size = ClientRect().size();
+    // Near and far: the edges of one direction the control is anchored to.
+    auto follow = [](bool near, bool far, int delta, int& pos, int& extent) {
+        if (near && far)
+            extent += delta;
+        else if (far)
+            pos += delta;
+        else if (!near)
+            pos += delta / 2;
+    };
+    for (TControl* c : ChildControls()) {
+        if (c->align_ != alNone || !c->anchorParentSize_.isValid()) continue;
+        const TAnchors a = c->anchors_;
+        const QRect r = c->anchorBounds_;
+        int x = r.x(), y = r.y(), w = r.width(), h = r.height();
+        follow(a & akLeft, a & akRight, size.width() - c->anchorParentSize_.width(), x, w);
+        follow(a & akTop, a & akBottom, size.height() - c->anchorParentSize_.height(), y, h);
+        c->anchoring_ = true;
+        c->SetBounds(x, y, w, h);
+        c->anchoring_ = false;
+    }
+}
+
 void TControl::GeometryChanged(bool resized) {
     if (resized && inner_) inner_->setGeometry(rect());
+    RememberAnchorBase();
     BoundsChanged();
     if (resized) {
+        ApplyAnchorsToChildren();
         AlignControls();
         RequestParentAlign();
     }
@@ -685,6 +724,26 @@ bool TControl::HandleInputEvent(QEvent* event) {
     return false;
 }
 
+void TControl::AddKeySource(QWidget* source) {
+    keySources_.removeAll(nullptr); // sources already gone
+    keySources_.append(source);
+    source->installEventFilter(this);
+}
+
+bool TControl::TranslateSourceKey(QWidget* source, QKeyEvent* event) {
+    if (typing_) return false;
+    if (TranslateKey(source, event)) return true;
+    // The source handles the key now, so that what it leaves to its parents
+    // (the inner widget, this control) is not translated a second time.
+    QKeyEvent copy(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
+                   event->nativeVirtualKey(), event->nativeModifiers(), event->text(),
+                   event->isAutoRepeat(), event->count());
+    typing_ = true;
+    QCoreApplication::sendEvent(source, &copy);
+    typing_ = false;
+    return true;
+}
+
 bool TControl::eventFilter(QObject* watched, QEvent* event) {
     bool consumed = false;
     // Handlers of the library run here; their errors are reported before
@@ -695,6 +754,11 @@ bool TControl::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool TControl::FilterInnerEvent(QObject* watched, QEvent* event) {
+    if (keySources_.contains(watched)) {
+        // Only its keys: a source's mouse stays its own.
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
+        return TranslateSourceKey(static_cast<QWidget*>(watched), static_cast<QKeyEvent*>(event));
+    }
     if (inner_ && (watched == inner_ || watched->parent() == inner_)) {
         switch (event->type()) {
         case QEvent::KeyPress:

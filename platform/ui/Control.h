@@ -9,6 +9,7 @@
 #include "platform/ui/DragDrop.h"
 #include "platform/ui/Keys.h"
 
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 
@@ -61,6 +62,9 @@ public:
     Q_ENUM(TAlign)
     enum TDragMode { dmManual, dmAutomatic };
     Q_ENUM(TDragMode)
+    enum TAnchorKind { akLeft = 0x1, akTop = 0x2, akRight = 0x4, akBottom = 0x8 };
+    Q_DECLARE_FLAGS(TAnchors, TAnchorKind)
+    Q_FLAG(TAnchors)
 
 private:
     Q_PROPERTY(QString Name READ Name WRITE SetName)
@@ -72,6 +76,7 @@ private:
     Q_PROPERTY(int ClientWidth READ ClientWidth WRITE SetClientWidth STORED false)
     Q_PROPERTY(int ClientHeight READ ClientHeight WRITE SetClientHeight STORED false)
     Q_PROPERTY(TAlign Align READ Align WRITE SetAlign)
+    Q_PROPERTY(TAnchors Anchors READ Anchors WRITE SetAnchors)
     Q_PROPERTY(bool Visible READ Visible WRITE SetVisible STORED false)
     Q_PROPERTY(bool Enabled READ Enabled WRITE SetEnabled STORED false)
     Q_PROPERTY(bool TabStop READ TabStop WRITE SetTabStop)
@@ -145,6 +150,14 @@ public:
     // position, changed (the control whose bounds or alignment just changed)
     // comes first.
     void AlignControls(TControl* changed = nullptr);
+
+    // The parent's edges the control keeps its distance to when the parent
+    // is resized: anchored left and right it stretches, anchored to neither
+    // side it moves by half the change. Measured from the bounds last set
+    // (not from the anchored result), so shrinking and growing back restores
+    // them. Aligned controls ignore their anchors.
+    TAnchors Anchors() const { return anchors_; }
+    void SetAnchors(TAnchors anchors);
 
     bool Visible() const;
     void SetVisible(bool visible);
@@ -289,6 +302,11 @@ protected:
     virtual void DoEndDrag(QObject* target, int x, int y);
     virtual void DoStartDrag();
 
+    // Keys typed in source, a Qt widget of the control other than its inner
+    // widget (one of several buttons, a tab bar inside the inner widget),
+    // pass through the control's key translation as the inner widget's do.
+    void AddKeySource(QWidget* source);
+
     // Whether a left-button release inside the control raises Click; wrapped
     // buttons and check boxes click through their Qt widget instead.
     void SetClicksOnRelease(bool on) { clicksOnRelease_ = on; }
@@ -306,6 +324,7 @@ private:
     friend class TDragSession;
     // True when the event was consumed by the library's handling.
     bool TranslateKey(QWidget* target, QKeyEvent* event);
+    bool TranslateSourceKey(QWidget* source, QKeyEvent* event);
     bool TranslateMouse(QMouseEvent* event);
     // Events common to the control and its inner widget; true consumes.
     bool HandleInputEvent(QEvent* event);
@@ -317,11 +336,14 @@ private:
     void ApplyCursor();
     void GeometryChanged(bool resized);
     void RequestParentAlign();
+    void RememberAnchorBase();
+    void ApplyAnchorsToChildren();
     bool BroadcastFormDialogKey(quint16 key, TShiftState shift);
     static QList<TControl*> SortedByTabRank(QList<TControl*> controls);
     static void CollectTabChain(TControl* container, QList<QWidget*>& chain);
 
     QWidget* inner_ = nullptr;
+    QList<QPointer<QWidget>> keySources_;
     TPopupMenu* popupMenu_ = nullptr;
     TFont* font_ = nullptr;
     TCanvas* canvas_ = nullptr;
@@ -329,6 +351,12 @@ private:
     int cursor_ = crDefault;
     int dragCursor_ = crDrag;
     TAlign align_ = alNone;
+    TAnchors anchors_ = TAnchors(akLeft) | akTop;
+    // What the anchors measure from: the bounds last set and the parent's
+    // client size then (invalid without a parent).
+    QRect anchorBounds_;
+    QSize anchorParentSize_;
+    bool anchoring_ = false; // the parent is placing this control by its anchors
     TDragMode dragMode_ = dmManual;
     bool parentFont_ = true;
     bool parentColor_ = false;
@@ -357,8 +385,16 @@ inline constexpr TAlign alLeft = TControl::alLeft;
 inline constexpr TAlign alRight = TControl::alRight;
 inline constexpr TAlign alClient = TControl::alClient;
 using TDragMode = TControl::TDragMode;
+using TAnchorKind = TControl::TAnchorKind;
+using TAnchors = TControl::TAnchors;
+inline constexpr TAnchorKind akLeft = TControl::akLeft;
+inline constexpr TAnchorKind akTop = TControl::akTop;
+inline constexpr TAnchorKind akRight = TControl::akRight;
+inline constexpr TAnchorKind akBottom = TControl::akBottom;
 inline constexpr TDragMode dmManual = TControl::dmManual;
 inline constexpr TDragMode dmAutomatic = TControl::dmAutomatic;
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(TControl::TAnchors)
 
 // "Posts a key message": a key-down of key for the control, arriving after
 // the current handler has returned; a posted Tab moves the focus as a typed

@@ -223,8 +223,13 @@ bool TCustomListBox::eventFilter(QObject* watched, QEvent* event) {
     if (watched != list_->viewport()) return false;
     // A plain press on a selected item of a multiple selection that drags
     // by itself drags the whole selection: the list must not reduce it to
-    // the item pressed.
-    if (event->type() == QEvent::MouseButtonPress && DragMode() == dmAutomatic && multiSelect_) {
+    // the item pressed. A double click counts as a press: Qt turns one that
+    // does not follow its own last press into a press, and a toggling
+    // selection toggles on the press (an extended one waits for the
+    // release, which the drag eats).
+    const bool press =
+        event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+    if (press && DragMode() == dmAutomatic && multiSelect_) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() != Qt::LeftButton ||
             (mouse->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)))

@@ -55,6 +55,8 @@ void TTabSheet::SetPageControl(TPageControl* pageControl) {
 TPageControl::TPageControl(TComponentCore* owner, QWidget* parent)
     : TControl(owner, parent), tabs_(new QTabWidget) {
     SetInnerWidget(tabs_);
+    // The tab bar, not the tab widget, has the focus and takes the arrows.
+    AddKeySource(tabs_->tabBar());
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
         if (!switching_) TabChosen(index);
     });

@@ -42,7 +42,8 @@ private:
 
 // Pages with tabs. OnChanging may refuse a change the user asks for (the
 // active page is still the old one while it runs); OnChange follows a
-// change by the user. Changes made by code raise neither.
+// change by the user. Changes made by code raise neither. Keys on the tab
+// bar pass through the control's key translation (OnKeyDown...) first.
 class TPageControl : public TControl {
     Q_OBJECT
     Q_PROPERTY(nuv::TTabSheet* ActivePage READ ActivePage WRITE SetActivePage)

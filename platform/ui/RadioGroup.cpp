@@ -48,6 +48,7 @@ void TRadioGroup::RebuildButtons() {
     for (int i = 0; i < items_->Count(); ++i) {
         auto* button = new QRadioButton(items_->Strings(i), this);
         button->setFocusPolicy(Qt::StrongFocus);
+        AddKeySource(button);
         connect(button, &QRadioButton::toggled, this, [this, i](bool on) { ButtonToggled(i, on); });
         buttons_.append(button);
         button->show();

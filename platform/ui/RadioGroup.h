@@ -11,7 +11,8 @@ class TStringList;
 
 // A group box of radio buttons, one per line of Items, laid out in Columns
 // (filled top to bottom). ItemIndex is the checked item, -1 for none;
-// OnClick runs whenever it changes, by a click or by code.
+// OnClick runs whenever it changes, by a click or by code. Keys on the
+// buttons pass through the group's key translation (OnKeyDown...) first.
 class TRadioGroup : public TCustomGroupBox {
     Q_OBJECT
     Q_MOC_INCLUDE("platform/core/Strings.h")

@@ -1,14 +1,49 @@
 #include "platform/ui/Spin.h"
 
 #include "platform/core/Exceptions.h"
+#include "platform/ui/Bitmap.h"
 
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <limits>
 
 namespace nuv {
+
+namespace {
+
+// A spin button's half: its arrow, or the glyph while that has a picture.
+// The glyph is read at every painting, so drawing on it needs no setter.
+class GlyphButton : public QToolButton {
+public:
+    GlyphButton(const TBitmap* glyph, QWidget* parent) : QToolButton(parent), glyph_(glyph) {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        if (glyph_->Empty()) {
+            QToolButton::paintEvent(event);
+            return;
+        }
+        QStylePainter painter(this);
+        QStyleOptionToolButton option;
+        initStyleOption(&option);
+        const QImage image = glyph_->ToImage();
+        option.arrowType = Qt::NoArrow;
+        option.features &= ~QStyleOptionToolButton::Arrow;
+        option.toolButtonStyle = Qt::ToolButtonIconOnly;
+        option.icon = QIcon(QPixmap::fromImage(image));
+        option.iconSize = image.size();
+        painter.drawComplexControl(QStyle::CC_ToolButton, option);
+    }
+
+private:
+    const TBitmap* glyph_;
+};
+
+} // namespace
 
 // QSpinBox keeps its edit to itself; the control needs it for the text and
 // for read-only editing. Numbers are plain digits in every locale (Qt would
@@ -105,7 +140,8 @@ void TSpinEdit::Change() {
 }
 
 TSpinButton::TSpinButton(TComponentCore* owner, QWidget* parent)
-    : TControl(owner, parent), up_(new QToolButton(this)), down_(new QToolButton(this)) {
+    : TControl(owner, parent), upGlyph_(new TBitmap(this)), downGlyph_(new TBitmap(this)),
+      up_(new GlyphButton(upGlyph_, this)), down_(new GlyphButton(downGlyph_, this)) {
     SetTabStop(false);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -121,6 +157,22 @@ TSpinButton::TSpinButton(TComponentCore* owner, QWidget* parent)
     down_->setArrowType(Qt::DownArrow);
     connect(up_, &QToolButton::clicked, this, [this] { UpClick(); });
     connect(down_, &QToolButton::clicked, this, [this] { DownClick(); });
+}
+
+void TSpinButton::SetUpGlyph(TBitmap* glyph) {
+    AssignGlyph(upGlyph_, glyph, up_);
+}
+
+void TSpinButton::SetDownGlyph(TBitmap* glyph) {
+    AssignGlyph(downGlyph_, glyph, down_);
+}
+
+void TSpinButton::AssignGlyph(TBitmap* own, TBitmap* glyph, QToolButton* button) {
+    if (glyph)
+        own->Assign(glyph);
+    else
+        own->FromImage(QImage());
+    button->update();
 }
 
 void TSpinButton::TakeFocus() {

@@ -9,6 +9,8 @@ class QToolButton;
 
 namespace nuv {
 
+class TBitmap;
+
 // An edit for whole numbers with up and down arrows (a QSpinBox as the inner
 // widget). The arrow buttons and the Up and Down keys step by Increment.
 // Only number text can be typed; a text that is not a number (an empty or
@@ -71,10 +73,14 @@ private:
 // Two arrow buttons, one above the other. A click gives the focus to
 // FocusControl (or takes it, as a tab stop) and raises OnUpClick or
 // OnDownClick; held down, the buttons repeat. With the focus, the Up and
-// Down keys click them.
+// Down keys click them. A button whose glyph has a picture shows the
+// picture instead of its arrow.
 class TSpinButton : public TControl {
     Q_OBJECT
+    Q_MOC_INCLUDE("platform/ui/Bitmap.h")
     Q_PROPERTY(nuv::TControl* FocusControl READ FocusControl WRITE SetFocusControl)
+    Q_PROPERTY(nuv::TBitmap* UpGlyph READ UpGlyph WRITE SetUpGlyph)
+    Q_PROPERTY(nuv::TBitmap* DownGlyph READ DownGlyph WRITE SetDownGlyph)
     Q_PROPERTY(nuv::TNotifyEvent OnUpClick READ OnUpClick WRITE SetOnUpClick)
     Q_PROPERTY(nuv::TNotifyEvent OnDownClick READ OnDownClick WRITE SetOnDownClick)
 
@@ -85,6 +91,12 @@ public:
     void SetFocusControl(TControl* control) { focusControl_ = control; }
     QToolButton* UpButton() const { return up_; }
     QToolButton* DownButton() const { return down_; }
+    // The control's own pictures: setting one copies it, nullptr empties it
+    // (the arrow shows again). Drawing on them shows at the next painting.
+    TBitmap* UpGlyph() const { return upGlyph_; }
+    void SetUpGlyph(TBitmap* glyph);
+    TBitmap* DownGlyph() const { return downGlyph_; }
+    void SetDownGlyph(TBitmap* glyph);
 
     TNotifyEvent OnUpClick() const { return onUpClick_; }
     void SetOnUpClick(const TNotifyEvent& h) { onUpClick_ = h; }
@@ -98,7 +110,10 @@ protected:
 
 private:
     void TakeFocus();
+    static void AssignGlyph(TBitmap* own, TBitmap* glyph, QToolButton* button);
 
+    TBitmap* upGlyph_;
+    TBitmap* downGlyph_;
     QToolButton* up_;
     QToolButton* down_;
     QPointer<TControl> focusControl_; // cleared when that control goes

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListView>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -282,5 +283,71 @@ TEST(ComboBox, OnDrawItemAndOnMeasureItemServeTheVariableStyle) {
     drawn.sort();
     EXPECT_EQ(drawn, (QStringList{"0:10", "1:20", "2:30"}));
     EXPECT_NE(recorder.FindText("#c"), nullptr);
+    combo->SetDroppedDown(false);
+}
+
+TEST(ComboBox, SimpleStyleShowsItsListBelowTheEditAndNeverDropsDown) {
+    QWidget window;
+    auto* combo = new TComboBox(nullptr, &window);
+    combo->Items()->SetText("Apple\nBanana\nBlueberry\nCherry");
+    combo->SetStyle(csSimple);
+    combo->SetBounds(0, 0, 150, 120);
+    window.resize(200, 250);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    combo->setFocus();
+    QCoreApplication::processEvents();
+    QStringList log;
+    combo->SetOnClick([&](QObject*) { log << "click"; });
+    combo->SetOnChange([&](QObject*) {
+        log << QString("change %1 %2").arg(combo->Text()).arg(combo->ItemIndex());
+    });
+    combo->SetOnDropDown([&](QObject*) { log << "drop down"; });
+    QListView* list = combo->SimpleList();
+    QWidget* keys = combo->ComboWidget();
+
+    // The list takes what the edit leaves of the control's height.
+    ASSERT_TRUE(list->isVisible());
+    const int editHeight = keys->height();
+    EXPECT_EQ(keys->geometry(), QRect(0, 0, 150, editHeight));
+    EXPECT_EQ(list->geometry(), QRect(0, editHeight, 150, 120 - editHeight));
+    combo->SetHeight(200);
+    EXPECT_EQ(list->geometry(), QRect(0, editHeight, 150, 200 - editHeight));
+    EXPECT_EQ(list->model()->rowCount(), 4);
+
+    // Typing selects the first item starting with the text; the text stays.
+    QTest::keyClicks(keys, "bl");
+    QTest::keyClick(keys, Qt::Key_X);
+    EXPECT_EQ(log, (QStringList{"change b 1", "change bl 2", "change blx -1"}));
+    EXPECT_FALSE(list->selectionModel()->hasSelection());
+    QTest::keyClick(keys, Qt::Key_Backspace);
+    EXPECT_EQ(list->currentIndex().row(), 2);
+    EXPECT_EQ(combo->Text(), "bl");
+
+    // A click in the list chooses the item.
+    log.clear();
+    const QPoint cherry = list->visualRect(list->model()->index(3, 0)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cherry);
+    EXPECT_EQ(combo->Text(), "Cherry");
+    EXPECT_EQ(log, (QStringList{"click", "change Cherry 3"}));
+    EXPECT_TRUE(keys->hasFocus());
+
+    // No popup, by code or by key.
+    log.clear();
+    combo->SetDroppedDown(true);
+    EXPECT_FALSE(combo->DroppedDown());
+    QTest::keyClick(keys, Qt::Key_F4);
+    QTest::keyClick(keys, Qt::Key_Down, Qt::AltModifier);
+    EXPECT_FALSE(combo->DroppedDown());
+    EXPECT_FALSE(combo->ComboWidget()->view()->isVisible());
+    EXPECT_TRUE(log.isEmpty());
+
+    // Another style hides the list; the combo fills the control again.
+    combo->SetStyle(csDropDown);
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(keys->geometry(), combo->rect());
+    EXPECT_EQ(combo->Text(), "Cherry");
+    combo->SetDroppedDown(true);
+    EXPECT_TRUE(combo->DroppedDown());
     combo->SetDroppedDown(false);
 }

@@ -152,6 +152,27 @@ TEST(PageControl, SheetsMoveHideAndLeave) {
     EXPECT_THROW(other.SetActivePage(p.sheets[2]), EInvalidOperation);
 }
 
+TEST(PageControl, KeysOnTheTabBarPassThroughTheControlsTranslationOnce) {
+    Pages p;
+    p.pages->SetFocus();
+    QTabBar* bar = p.pages->TabWidget()->tabBar();
+    ASSERT_TRUE(bar->hasFocus());
+    QList<quint16> downs;
+    bool consume = true;
+    p.pages->SetOnKeyDown([&](QObject*, quint16& key, TShiftState) {
+        downs << key;
+        if (consume) key = 0;
+    });
+    QTest::keyClick(bar, Qt::Key_Right);
+    EXPECT_EQ(p.pages->ActivePageIndex(), 0);
+    consume = false;
+    QTest::keyClick(bar, Qt::Key_Right); // the tab bar moves on, asking OnChanging
+    EXPECT_EQ(p.pages->ActivePageIndex(), 1);
+    EXPECT_EQ(p.log, (QStringList{"changing from Grid", "change to Lookups"}));
+    QTest::keyClick(bar, Qt::Key_Q); // left by the tab bar to the tab widget
+    EXPECT_EQ(downs, (QList<quint16>{VK_RIGHT, VK_RIGHT, 'Q'}));
+}
+
 TEST(Bevel, PaintsItsShapeInShadowAndHighlight) {
     struct Case {
         TBevelShape shape;

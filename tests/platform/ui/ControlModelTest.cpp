@@ -85,6 +85,55 @@ TEST(ControlModel, AlignedChildrenShareTheParentInTheClassicOrder) {
     EXPECT_EQ(client->BoundsRect(), QRect(30, 20, 245, 165));
 }
 
+TEST(ControlModel, AnchoredChildrenKeepTheirDistancesWhenTheParentIsResized) {
+    for (bool shown : {true, false}) {
+        SCOPED_TRACE(shown ? "shown" : "hidden");
+        ShownForm f;
+        TControl* parent = makeChild(&f.form, QRect(0, 0, 200, 100));
+        parent->SetVisible(shown);
+        struct Child {
+            TAnchors anchors;
+            TControl* control;
+        };
+        const QRect start(20, 30, 40, 20);
+        const Child children[] = {
+            {akLeft | akTop, makeChild(parent, start)},
+            {akRight | akBottom, makeChild(parent, start)},
+            {akLeft | akRight | akTop, makeChild(parent, start)},
+            {akTop | akBottom, makeChild(parent, start)},          // neither side: moves by half
+            {akRight | akBottom, makeChild(parent, start, alTop)}, // alignment wins
+        };
+        for (const Child& c : children)
+            c.control->SetAnchors(c.anchors);
+
+        struct Case {
+            QSize parentSize;
+            QRect expected[5];
+        };
+        const Case cases[] = {
+            {{300, 160},
+             {start, {120, 90, 40, 20}, {20, 30, 140, 20}, {70, 30, 40, 80}, {0, 0, 300, 20}}},
+            // Shrinking past the control's size: its size stops at zero.
+            {{50, 40},
+             {start, {-130, -30, 40, 20}, {20, 30, 0, 20}, {-55, 30, 40, 0}, {0, 0, 50, 20}}},
+            // Back again: the original bounds, nothing lost on the way.
+            {{200, 100}, {start, start, start, start, {0, 0, 200, 20}}},
+        };
+        for (const Case& c : cases) {
+            parent->SetBounds(0, 0, c.parentSize.width(), c.parentSize.height());
+            for (int i = 0; i < 5; ++i)
+                EXPECT_EQ(children[i].control->BoundsRect(), c.expected[i])
+                    << "child " << i << " in " << c.parentSize.width() << "x"
+                    << c.parentSize.height();
+        }
+
+        // Bounds set in code are the new base.
+        children[1].control->SetLeft(100);
+        parent->SetBounds(0, 0, 250, 100);
+        EXPECT_EQ(children[1].control->Left(), 150);
+    }
+}
+
 TEST(ControlModel, ParentFontFollowsUntilTheControlChangesItsOwn) {
     ShownForm f;
     TControl* parent = makeChild(&f.form, QRect(0, 0, 100, 100));

@@ -226,10 +226,13 @@ struct DualLists : ListWindow {
         }
     }
     // Presses on item row of list from, moves in steps and releases over
-    // list to at point, as a hand would.
-    void drag(int from, int row, int to, QPoint at) {
+    // list to at point, as a hand would. A press right after a click on the
+    // same spot is the second of a double click: Qt follows it with a
+    // double-click event.
+    void drag(int from, int row, int to, QPoint at, bool secondOfDoubleClick = false) {
         const QPoint start = itemPoint(from, row);
         QTest::mousePress(viewport(from), Qt::LeftButton, {}, start);
+        if (secondOfDoubleClick) QTest::mouseDClick(viewport(from), Qt::LeftButton, {}, start);
         const QPoint end = viewport(from)->mapFromGlobal(viewport(to)->mapToGlobal(at));
         for (int step = 1; step <= 8; ++step)
             QTest::mouseMove(viewport(from), start + (end - start) * step / 8);
@@ -279,4 +282,24 @@ TEST(ListBox, ARefusedDropChangesNothing) {
     QCoreApplication::processEvents();
     EXPECT_EQ(selectedRows(w.list(0)), (QList<int>{0, 2}));
     EXPECT_FALSE(w.list(0)->Dragging());
+}
+
+TEST(ListBox, DraggingRightAfterAClickKeepsTheSelectionWithOrWithoutExtendedSelect) {
+    for (bool extended : {true, false}) {
+        SCOPED_TRACE(extended ? "extended" : "toggling");
+        DualLists w;
+        w.list(0)->SetExtendedSelect(extended);
+        // Ctrl+clicks add to an extended selection; plain clicks toggle.
+        const Qt::KeyboardModifiers adding = extended ? Qt::ControlModifier : Qt::NoModifier;
+        QTest::mouseClick(w.viewport(0), Qt::LeftButton, adding, w.itemPoint(0, 1));
+        QTest::mouseClick(w.viewport(0), Qt::LeftButton, adding, w.itemPoint(0, 3));
+        // A click on a selected item keeps it; pressing it again at once
+        // drags both.
+        QTest::mouseClick(w.viewport(0), Qt::LeftButton, {}, w.itemPoint(0, 1));
+        ASSERT_EQ(selectedRows(w.list(0)), (QList<int>{1, 3}));
+
+        w.drag(0, 1, 1, QPoint(20, 60), true);
+        EXPECT_EQ(w.list(0)->Items()->ToStringList(), (QStringList{"A", "C", "E"}));
+        EXPECT_EQ(w.list(1)->Items()->ToStringList(), (QStringList{"X", "Y", "D", "B"}));
+    }
 }

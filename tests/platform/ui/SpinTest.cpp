@@ -1,5 +1,7 @@
 #include "platform/ui/Spin.h"
 
+#include "platform/ui/Bitmap.h"
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -136,4 +138,49 @@ TEST(SpinButton, ClicksFocusTheFocusControlAndKeysClickToo) {
     w.button->SetFocusControl(other);
     delete other;
     EXPECT_EQ(w.button->FocusControl(), nullptr);
+}
+
+TEST(SpinButton, GlyphsAreDrawnInsteadOfTheArrowsUntilCleared) {
+    SpinWindow w;
+    QToolButton* up = w.button->UpButton();
+    QToolButton* down = w.button->DownButton();
+    const QImage arrowUp = up->grab().toImage();
+    const QImage arrowDown = down->grab().toImage();
+    auto glyph = [](QColor colour) {
+        QImage image(6, 4, QImage::Format_ARGB32);
+        image.fill(colour);
+        TBitmap bitmap;
+        bitmap.FromImage(image);
+        return bitmap.ToImage();
+    };
+    TBitmap clear, red;
+    clear.FromImage(glyph(Qt::transparent));
+    red.FromImage(glyph(Qt::red));
+
+    // A see-through glyph leaves the bare button: the arrow is gone.
+    w.button->SetUpGlyph(&clear);
+    const QImage bare = up->grab().toImage();
+    EXPECT_NE(bare, arrowUp);
+    // A red one differs from the bare button in just its own pixels.
+    w.button->SetUpGlyph(&red);
+    const QImage shown = up->grab().toImage();
+    ASSERT_EQ(shown.size(), bare.size());
+    int redPixels = 0, otherChanges = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (shown.pixel(x, y) != bare.pixel(x, y))
+                ++(QColor(shown.pixel(x, y)) == QColor(Qt::red) ? redPixels : otherChanges);
+    EXPECT_EQ(redPixels, 6 * 4);
+    EXPECT_EQ(otherChanges, 0);
+    EXPECT_EQ(down->grab().toImage(), arrowDown);
+
+    // The control keeps its own copy; nullptr brings the arrow back.
+    red.SetSize(1, 1);
+    EXPECT_EQ(w.button->UpGlyph()->Width(), 6);
+    w.button->SetDownGlyph(&red);
+    EXPECT_NE(down->grab().toImage(), arrowDown);
+    w.button->SetUpGlyph(nullptr);
+    w.button->SetDownGlyph(nullptr);
+    EXPECT_EQ(up->grab().toImage(), arrowUp);
+    EXPECT_EQ(down->grab().toImage(), arrowDown);
 }

@@ -342,6 +342,39 @@ TEST(RadioGroup, ItemIndexFollowsClicksAndCode) {
     EXPECT_THROW(group->SetColumns(0), EConvertError);
 }
 
+TEST(RadioGroup, KeysOnTheButtonsPassThroughTheGroupsTranslationOnce) {
+    ShownForm f;
+    auto* group = place<TRadioGroup>(&f.form, QRect(0, 0, 200, 100));
+    group->Items()->SetText("One\nTwo\nThree");
+    group->SetItemIndex(0);
+    QList<quint16> downs;
+    QString pressed;
+    bool consume = true;
+    group->SetOnKeyDown([&](QObject*, quint16& key, TShiftState) {
+        downs << key;
+        if (consume) key = 0;
+    });
+    group->SetOnKeyPress([&](QObject*, QChar& key) { pressed += key; });
+    group->Buttons(0)->setFocus();
+
+    QTest::keyClick(group->Buttons(0), Qt::Key_Down); // consumed before the button moves
+    EXPECT_TRUE(group->Buttons(0)->hasFocus());
+    EXPECT_EQ(group->ItemIndex(), 0);
+    consume = false;
+    QTest::keyClick(group->Buttons(0), Qt::Key_Down); // the buttons move on
+    EXPECT_TRUE(group->Buttons(1)->hasFocus());
+    EXPECT_EQ(group->ItemIndex(), 1);
+    // A key the button leaves to its parents is not translated again there.
+    QTest::keyClick(group->Buttons(1), Qt::Key_A);
+    EXPECT_EQ(downs, (QList<quint16>{VK_DOWN, VK_DOWN, 'A'}));
+    EXPECT_EQ(pressed, "a");
+
+    // Rebuilt buttons are sources too.
+    group->Items()->Add("Four");
+    QTest::keyClick(group->Buttons(3), Qt::Key_Up);
+    EXPECT_EQ(downs.size(), 4);
+}
+
 TEST(RadioButton, CheckingOneUnchecksItsSiblings) {
     ShownForm f;
     auto* all = place<TRadioButton>(&f.form, QRect(0, 0, 100, 17));
