@@ -21,7 +21,7 @@ TDataSet* MasterOf(TDataSet* dataSet) {
 } // namespace
 
 TEditDataShield::TEditDataShield(TDataSet* edited) {
-    if (!edited || (edited->State() != dsEdit && edited->State() != dsInsert)) return;
+    if (!edited || !edited->Editing()) return;
     for (TDataSet* d = edited; d; d = MasterOf(d)) {
         // Master links that run in a circle would otherwise never end.
         for (const TItemDataSet& item : items_)
@@ -62,8 +62,7 @@ std::optional<QVariant> CallEditData(QObject* sender, const TOnEditDataEvent& ha
 }
 
 void TakeOverValue(TField* target, const QVariant& value) {
-    TDataSet* dataSet = target->DataSet();
-    if (dataSet->State() != dsEdit && dataSet->State() != dsInsert) dataSet->Edit();
+    target->DataSet()->Edit(); // nothing when it is editing already
     target->SetAsVariant(value);
 }
 

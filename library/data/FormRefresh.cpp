@@ -65,8 +65,7 @@ void RefreshOne(TDataSet* dataSet, const DataSetList& list, bool force) {
         if (force || tens != 8) dataSet->Open();
         return;
     }
-    const bool editing = dataSet->State() == dsEdit || dataSet->State() == dsInsert;
-    if (!force && (tens != 9 || editing)) return;
+    if (!force && (tens != 9 || dataSet->Editing())) return;
     if (CarriedByMaster(dataSet, list, force)) return;
     RefreshDataSet(dataSet);
 }

@@ -24,10 +24,6 @@ template <typename Visit> void ForEachItem(TMenuItem* item, Visit visit) {
     }
 }
 
-bool Editing(TDataSet* dataSet) {
-    return dataSet->State() == dsEdit || dataSet->State() == dsInsert;
-}
-
 bool Empty(TDataSet* dataSet) {
     return dataSet->Bof() && dataSet->Eof();
 }
@@ -97,7 +93,7 @@ void TPopupMenuNuvDBControls::UpdateItems(QObject*, int index) {
     for (int i = 0; i < 7 && index + i < root->Count(); ++i)
         root->Items(index + i)->SetVisible(shown[i]);
     if (dataSet_->CanModify()) {
-        const bool editing = Editing(dataSet_);
+        const bool editing = dataSet_->Editing();
         insert_->SetEnabled(has(daInsert));
         delete_->SetEnabled(has(daDelete) && !Empty(dataSet_));
         edit_->SetEnabled(has(daEdit) && dataSet_->State() == dsBrowse && !Empty(dataSet_));
@@ -138,11 +134,11 @@ void TPopupMenuNuvDBControls::EditClick(QObject*) {
 }
 
 void TPopupMenuNuvDBControls::PostClick(QObject*) {
-    if (dataSet_ && Editing(dataSet_)) dataSet_->Post();
+    if (dataSet_ && dataSet_->Editing()) dataSet_->Post();
 }
 
 void TPopupMenuNuvDBControls::CancelClick(QObject*) {
-    if (dataSet_ && Editing(dataSet_)) dataSet_->Cancel();
+    if (dataSet_ && dataSet_->Editing()) dataSet_->Cancel();
 }
 
 void TPopupMenuNuvDBControls::RefreshClick(QObject*) {

@@ -18,10 +18,6 @@ TFileDialogOptions BitmapFileOptions() {
     return options;
 }
 
-void EnsureEditing(TDataSet* dataSet) {
-    if (dataSet->State() != dsEdit && dataSet->State() != dsInsert) dataSet->Edit();
-}
-
 } // namespace
 
 TPopupMenuNuvDBImage::TPopupMenuNuvDBImage(TComponentCore* owner)
@@ -85,7 +81,7 @@ void TPopupMenuNuvDBImage::SaveClick() {
 void TPopupMenuNuvDBImage::ClearClick() {
     TBlobField* field = ImageField();
     if (!field || !field->CanModify()) return;
-    EnsureEditing(field->DataSet());
+    field->DataSet()->Edit(); // nothing when it is editing already
     field->Clear();
 }
 

@@ -106,6 +106,8 @@ public:
     // --- State -----------------------------------------------------------
     TDataSetState State() const { return state_; }
     bool Active() const { return state_ != dsInactive; }
+    // A record is being edited or inserted.
+    bool Editing() const { return state_ == dsEdit || state_ == dsInsert; }
     // Opens or closes. While loading, the value is kept and applied in Loaded.
     void SetActive(bool active);
     // Raises when the cursor cannot be opened or a field definition is wrong;

@@ -148,7 +148,7 @@ bool TDBComboBox::WantKey(quint16 key, TShiftState shift) {
 }
 
 void TDBComboBox::DoExit() {
-    if (LeavesControl(leaveReason_)) {
+    if (LeavesControl(ExitReason())) {
         try {
             link_.UpdateRecord();
         } catch (...) {
@@ -158,12 +158,6 @@ void TDBComboBox::DoExit() {
         }
     }
     TCustomComboBox::DoExit();
-}
-
-bool TDBComboBox::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == InnerWidget() && event->type() == QEvent::FocusOut)
-        leaveReason_ = static_cast<QFocusEvent*>(event)->reason();
-    return TCustomComboBox::eventFilter(watched, event);
 }
 
 void TDBComboBox::Notification(TComponentCore* component, TOperation operation) {

@@ -45,7 +45,6 @@ protected:
     bool WantKey(quint16 key, TShiftState shift) override;
     void DoExit() override;
     void Notification(TComponentCore* component, TOperation operation) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void DataChange();
@@ -55,7 +54,6 @@ private:
     void SelectAllText();
 
     TFieldDataLink link_;
-    Qt::FocusReason leaveReason_ = Qt::OtherFocusReason;
     bool commandKey_ = false;    // the key being pressed is a Ctrl command
     bool choiceRefused_ = false; // the user's last choice was undone
     bool chose_ = false;         // an item was chosen; Change writes it

@@ -131,17 +131,11 @@ void TDBEdit::DoEnter() {
 }
 
 void TDBEdit::DoExit() {
-    if (LeavesControl(leaveReason_)) {
+    if (LeavesControl(ExitReason())) {
         if (!WriteOnExit(link_, this)) return;
         SetFocused(false);
     }
     TMaskEdit::DoExit();
-}
-
-bool TDBEdit::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == InnerWidget() && event->type() == QEvent::FocusOut)
-        leaveReason_ = static_cast<QFocusEvent*>(event)->reason();
-    return TMaskEdit::eventFilter(watched, event);
 }
 
 void TDBEdit::Notification(TComponentCore* component, TOperation operation) {

@@ -49,7 +49,6 @@ protected:
     void DoEnter() override;
     void DoExit() override;
     void Notification(TComponentCore* component, TOperation operation) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void DataChange();
@@ -61,7 +60,6 @@ private:
 
     TFieldDataLink link_;
     TAlignment alignment_ = taLeftJustify;
-    Qt::FocusReason leaveReason_ = Qt::OtherFocusReason;
     bool focused_ = false;
     bool commandKey_ = false;   // the key being pressed is a Ctrl command
     bool showingField_ = false; // text set from the field is no user edit

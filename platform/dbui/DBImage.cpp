@@ -140,8 +140,7 @@ void TDBImage::LoadFromFile(const QString& fileName) {
     if (!link_.CanModify()) throw EDatabaseError(SFieldReadOnly, blob->DisplayName());
     TBitmap probe;
     probe.LoadFromFile(fileName); // a file that is no picture goes no further
-    TDataSet* dataSet = blob->DataSet();
-    if (dataSet->State() != dsEdit && dataSet->State() != dsInsert) dataSet->Edit();
+    blob->DataSet()->Edit();      // nothing when it is editing already
     blob->LoadFromFile(fileName);
 }
 
@@ -202,7 +201,7 @@ void TDBImage::DoEnter() {
 }
 
 void TDBImage::DoExit() {
-    if (LeavesControl(leaveReason_)) {
+    if (LeavesControl(ExitReason())) {
         try {
             link_.UpdateRecord();
         } catch (...) {
@@ -217,12 +216,6 @@ void TDBImage::DoExit() {
 void TDBImage::Notification(TComponentCore* component, TOperation operation) {
     TImage::Notification(component, operation);
     ForgetRemovedDataSource(link_, component, operation);
-}
-
-bool TDBImage::event(QEvent* event) {
-    if (event->type() == QEvent::FocusOut)
-        leaveReason_ = static_cast<QFocusEvent*>(event)->reason();
-    return TImage::event(event);
 }
 
 void TDBImage::Paint() {

@@ -81,7 +81,6 @@ protected:
     void DoEnter() override;
     void DoExit() override;
     void Notification(TComponentCore* component, TOperation operation) override;
-    bool event(QEvent* event) override;
 
 private:
     TBlobField* BlobField() const;
@@ -94,7 +93,6 @@ private:
     void RunCommand(void (TDBImage::*command)());
 
     TFieldDataLink link_;
-    Qt::FocusReason leaveReason_ = Qt::OtherFocusReason;
     int borderStyle_ = 1;
     bool autoDisplay_ = true;
     bool quickDraw_ = true;

@@ -151,17 +151,11 @@ void TDBMemo::DoEnter() {
 }
 
 void TDBMemo::DoExit() {
-    if (LeavesControl(leaveReason_)) {
+    if (LeavesControl(ExitReason())) {
         if (!WriteOnExit(link_, this)) return;
         SetFocused(false);
     }
     TCustomMemo::DoExit();
-}
-
-bool TDBMemo::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == InnerWidget() && event->type() == QEvent::FocusOut)
-        leaveReason_ = static_cast<QFocusEvent*>(event)->reason();
-    return TCustomMemo::eventFilter(watched, event);
 }
 
 void TDBMemo::Notification(TComponentCore* component, TOperation operation) {

@@ -50,7 +50,6 @@ protected:
     void DoEnter() override;
     void DoExit() override;
     void Notification(TComponentCore* component, TOperation operation) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void DataChange();
@@ -60,7 +59,6 @@ private:
     void ShowText(const QString& text);
 
     TFieldDataLink link_;
-    Qt::FocusReason leaveReason_ = Qt::OtherFocusReason;
     bool autoDisplay_ = true;
     bool memoLoaded_ = false;
     bool focused_ = false;

@@ -257,11 +257,6 @@ QString TPostgresDialect::DeclaredType(const TFieldDef& def) const {
     throw EDatabaseError(SNoDeclaredType, def.Name);
 }
 
-TFieldType TPostgresDialect::FieldTypeOf(const QString& declaredType, bool autoIncrement,
-                                         int* size) const {
-    return ParseDeclaredType(declaredType, autoIncrement, size);
-}
-
 QStringList TPostgresDialect::CreateTableStatements(const QString& table, const TFieldDefs& fields,
                                                     const TIndexDefs& indexes) const {
     QStringList key = CheckTableDefinition(table, fields, indexes);

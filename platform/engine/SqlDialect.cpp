@@ -113,6 +113,11 @@ QString TSqlDialect::QuoteIdentifier(const QString& name) const {
     return u'"' + quoted + u'"';
 }
 
+TFieldType TSqlDialect::FieldTypeOf(const QString& declaredType, bool autoIncrement,
+                                    int* size) const {
+    return ParseDeclaredType(declaredType, autoIncrement, size);
+}
+
 TFieldType TSqlDialect::ParseDeclaredType(const QString& declaredType, bool autoIncrement,
                                           int* size) {
     // "timestamp(3) without time zone": the name is what is left without

@@ -46,9 +46,10 @@ public:
     // The declared type written for a field definition, and back.
     virtual QString DeclaredType(const TFieldDef& def) const = 0;
     // Field type and size of a declared column type; autoIncrement for
-    // columns the engine numbers itself.
+    // columns the engine numbers itself. Both engines read the declared
+    // types this engine and other tools write (ParseDeclaredType).
     virtual TFieldType FieldTypeOf(const QString& declaredType, bool autoIncrement,
-                                   int* size) const = 0;
+                                   int* size) const;
 
     // Statements that create the table and its indexes.
     virtual QStringList CreateTableStatements(const QString& table, const TFieldDefs& fields,

@@ -212,11 +212,6 @@ QString TSqliteDialect::DeclaredType(const TFieldDef& def) const {
     throw EDatabaseError(SNoDeclaredType, def.Name);
 }
 
-TFieldType TSqliteDialect::FieldTypeOf(const QString& declaredType, bool autoIncrement,
-                                       int* size) const {
-    return ParseDeclaredType(declaredType, autoIncrement, size);
-}
-
 QStringList TSqliteDialect::CreateTableStatements(const QString& table, const TFieldDefs& fields,
                                                   const TIndexDefs& indexes) const {
     QStringList key = CheckTableDefinition(table, fields, indexes);

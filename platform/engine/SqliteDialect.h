@@ -15,8 +15,6 @@ public:
     QStringList PrimaryKey(const QSqlDatabase& db, const QString& table) const override;
 
     QString DeclaredType(const TFieldDef& def) const override;
-    TFieldType FieldTypeOf(const QString& declaredType, bool autoIncrement,
-                           int* size) const override;
 
     QStringList CreateTableStatements(const QString& table, const TFieldDefs& fields,
                                       const TIndexDefs& indexes) const override;

@@ -47,10 +47,6 @@ TApplication::~TApplication() {
     if (instance() == this) instance() = nullptr;
 }
 
-void TApplication::Initialize() {
-    initialized_ = true;
-}
-
 void TApplication::Created(QObject* instance) {
     if (auto* form = qobject_cast<TForm*>(instance)) {
         if (!mainForm_) mainForm_ = form;

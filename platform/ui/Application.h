@@ -37,8 +37,9 @@ public:
     explicit TApplication(TComponentCore* owner = nullptr);
     ~TApplication() override;
 
-    void Initialize();
-    bool Initialized() const { return initialized_; }
+    // Where a program starts its application; the Qt application object
+    // (TQtApplication) has done the work already.
+    void Initialize() {}
 
     // Makes an instance owned by the application and stores it in reference
     // before OnCreate runs, so creation handlers may refer to it. The first
@@ -75,7 +76,6 @@ private:
 
     QPointer<TForm> mainForm_;
     QEventLoop* loop_ = nullptr;
-    bool initialized_ = false;
     bool terminated_ = false;
     QString title_;
     TExceptionEvent onException_;

@@ -712,6 +712,7 @@ bool TControl::HandleInputEvent(QEvent* event) {
         DoEnter();
         break;
     case QEvent::FocusOut:
+        exitReason_ = static_cast<QFocusEvent*>(event)->reason();
         DoExit();
         if (static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason)
             CancelMode(nullptr);

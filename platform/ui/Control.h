@@ -279,6 +279,9 @@ protected:
     virtual void DblClick();
     virtual void DoEnter();
     virtual void DoExit();
+    // Why the focus left, while DoExit runs (a window losing activation, a
+    // popup opening, another control taking it).
+    Qt::FocusReason ExitReason() const { return exitReason_; }
     virtual void Click();
     // Draws the control on Canvas(); the background in Color is already
     // painted unless the control has no background.
@@ -343,6 +346,7 @@ private:
     static void CollectTabChain(TControl* container, QList<QWidget*>& chain);
 
     QWidget* inner_ = nullptr;
+    Qt::FocusReason exitReason_ = Qt::OtherFocusReason;
     QList<QPointer<QWidget>> keySources_;
     TPopupMenu* popupMenu_ = nullptr;
     TFont* font_ = nullptr;
