@@ -6,7 +6,7 @@
 #include "bench/engine/SqliteConnection.h"
 #include "bench/support/Comparison.h"
 #include "bench/support/Memory.h"
-#include "bench/support/Run.h"
+#include "bench/support/Program.h"
 #include "bench/support/SampleText.h"
 #include "platform/db/Field.h"
 
@@ -15,7 +15,6 @@
 #include <QSqlRecord>
 #include <QSqlTableModel>
 #include <benchmark/benchmark.h>
-#include <memory>
 #include <random>
 #include <sqlite3.h>
 #include <stdexcept>
@@ -68,14 +67,14 @@ long long ScanTable(const QString& name, MemoryUse* halfway = nullptr) {
 }
 
 Anchor RawScan(SqliteConnection& db, const char* sql) {
-    return {"raw C API", [&db, sql] {
+    return {"raw C API", [&db, sql](int) {
                 Statement select(db, sql);
                 return StepAll(select, ReadRawColumns);
             }};
 }
 
 Anchor RawScanToVariants(SqliteConnection& db, const char* sql) {
-    return {"raw C API to QVariant", [&db, sql] {
+    return {"raw C API to QVariant", [&db, sql](int) {
                 Statement select(db, sql);
                 return StepAll(select, ReadColumnsAsVariants);
             }};
@@ -89,13 +88,13 @@ void BM_EngineOpenFirst30(benchmark::State& state) {
         SqliteConnection raw(EngineData::Get().FileName());
         QSqlDatabase qt = EngineData::Get().QtConnection();
         Compare(state, "open people, read a grid's first 30 rows",
-                [] {
+                [](int) {
                     LinkedTable people("people", kGridRows);
                     people.table.Open();
                     return ReadGridRows(people.link, people.table.Fields()->List());
                 },
                 {{"QSqlTableModel",
-                  [&qt] {
+                  [&qt](int) {
                       QSqlTableModel model(nullptr, qt);
                       model.setTable("people");
                       if (!model.select()) throw std::runtime_error("select failed");
@@ -105,7 +104,7 @@ void BM_EngineOpenFirst30(benchmark::State& state) {
                               benchmark::DoNotOptimize(model.data(model.index(r, c)));
                       return (long long)rows;
                   }},
-                 {"raw C API", [&raw] {
+                 {"raw C API", [&raw](int) {
                       Statement select(raw, "SELECT * FROM people ORDER BY rowid LIMIT 30");
                       return StepAll(select, ReadRawColumns);
                   }}});
@@ -118,26 +117,21 @@ BENCHMARK(BM_EngineOpenFirst30)->Apply(Anchored);
 
 void BM_EngineFirstLast(benchmark::State& state) {
     Guarded(state, [&] {
-        constexpr int kMoves = 20;
         LinkedTable people("people", kGridRows);
         people.table.Open();
         SqliteConnection raw(EngineData::Get().FileName());
         Statement first(raw, "SELECT * FROM people ORDER BY rowid LIMIT 30");
         Statement last(raw, "SELECT * FROM people ORDER BY rowid DESC LIMIT 30");
-        Compare(state, "First then Last, 30-row window, 20 times",
-                [&] {
-                    for (int i = 0; i < kMoves; ++i) {
-                        people.table.First();
-                        people.table.Last();
-                    }
-                    return (long long)kMoves;
+        Compare(state, "First then Last, 30-row window",
+                [&](int) {
+                    people.table.First();
+                    people.table.Last();
+                    return 1ll;
                 },
-                {{"raw C API", [&] {
-                      for (int i = 0; i < kMoves; ++i) {
-                          StepAll(first, ReadRawColumns);
-                          StepAll(last, ReadRawColumns);
-                      }
-                      return (long long)kMoves;
+                {{"raw C API", [&](int) {
+                      StepAll(first, ReadRawColumns);
+                      StepAll(last, ReadRawColumns);
+                      return 1ll;
                   }}});
     });
 }
@@ -155,14 +149,14 @@ void BM_EngineScanPeople(benchmark::State& state) {
         const char* const sql = "SELECT * FROM people";
         MemoryUse start, halfway;
         Compare(state, "full scan, people",
-                [&] {
+                [&](int) {
                     start = MemoryUse::Now();
                     return ScanTable("people", &halfway);
                 },
                 {RawScan(raw, sql),
                  RawScanToVariants(raw, sql),
                  {"QSqlQuery forward-only",
-                  [&qt, sql] {
+                  [&qt, sql](int) {
                       QSqlQuery query(qt);
                       query.setForwardOnly(true);
                       if (!query.exec(sql)) throw std::runtime_error("select failed");
@@ -173,7 +167,7 @@ void BM_EngineScanPeople(benchmark::State& state) {
                               benchmark::DoNotOptimize(query.value(c));
                       return rows;
                   }},
-                 {"QSqlTableModel holding all", [&qt] {
+                 {"QSqlTableModel holding all", [&qt](int) {
                       QSqlTableModel model(nullptr, qt);
                       model.setTable("people");
                       if (!model.select()) throw std::runtime_error("select failed");
@@ -184,7 +178,7 @@ void BM_EngineScanPeople(benchmark::State& state) {
                               benchmark::DoNotOptimize(model.data(model.index(r, c)));
                       return (long long)model.rowCount();
                   }}});
-        // Memory of our scan halfway through the last round: it reads on demand.
+        // Our scan's memory halfway through its last run: it reads on demand.
         state.counters["ours_half_heap_MiB"] = halfway.heap - start.heap;
         state.counters["ours_half_rss_MiB"] = halfway.resident - start.resident;
     });
@@ -199,7 +193,7 @@ void BM_EngineScanTextHeavy(benchmark::State& state) {
     Guarded(state, [&] {
         SqliteConnection raw(EngineData::Get().FileName());
         const char* const sql = "SELECT * FROM notes";
-        Compare(state, "full scan, text-heavy notes", [] { return ScanTable("notes"); },
+        Compare(state, "full scan, text-heavy notes", [](int) { return ScanTable("notes"); },
                 {RawScan(raw, sql), RawScanToVariants(raw, sql)});
     });
 }
@@ -208,9 +202,7 @@ BENCHMARK(BM_EngineScanTextHeavy)->Apply(Anchored);
 // ---------------------------------------------------------------------------
 // Locate
 
-long long LocatesPerRound() {
-    return Scaled(2000, 500);
-}
+constexpr int kLocatesPerRun = 100;
 
 void BM_EngineLocateId(benchmark::State& state) {
     Guarded(state, [&] {
@@ -218,22 +210,20 @@ void BM_EngineLocateId(benchmark::State& state) {
         people.table.Open();
         SqliteConnection raw(EngineData::Get().FileName());
         Statement select(raw, "SELECT * FROM people WHERE id = ?");
-        // Each side draws the same keys: round r of both uses seed r.
-        int oursRound = 0, anchorRound = 0;
         Compare(state, "Locate by id",
-                [&] {
-                    std::mt19937 random(unsigned(++oursRound));
+                [&](int run) {
+                    std::mt19937 random(static_cast<unsigned>(run));
                     std::uniform_int_distribution<int> key(1, EngineData::People());
                     long long found = 0;
-                    for (long long i = 0; i < LocatesPerRound(); ++i)
+                    for (int i = 0; i < kLocatesPerRun; ++i)
                         found += people.table.Locate("id", key(random));
                     return found;
                 },
-                {{"raw C API", [&] {
-                      std::mt19937 random(unsigned(++anchorRound));
+                {{"raw C API", [&](int run) {
+                      std::mt19937 random(static_cast<unsigned>(run));
                       std::uniform_int_distribution<int> key(1, EngineData::People());
                       long long found = 0;
-                      for (long long i = 0; i < LocatesPerRound(); ++i) {
+                      for (int i = 0; i < kLocatesPerRun; ++i) {
                           sqlite3_bind_int(select, 1, key(random));
                           found += StepAll(select, ReadRawColumns);
                       }
@@ -245,11 +235,11 @@ BENCHMARK(BM_EngineLocateId)->Apply(Anchored);
 
 // Prefixes of names drawn at random, with their ASCII letters in the other
 // case, so that only a search without case finds them.
-QStringList NamePrefixes(int letters, unsigned seed, long long count) {
-    std::mt19937 random(seed);
+QStringList NamePrefixes(int letters, int run, int count) {
+    std::mt19937 random(static_cast<unsigned>(run));
     std::uniform_int_distribution<int> id(1, EngineData::People());
     QStringList prefixes;
-    for (long long i = 0; i < count; ++i)
+    for (int i = 0; i < count; ++i)
         prefixes << SwapAsciiCase(FirstCharacters(EngineData::NameOf(id(random)), letters));
     return prefixes;
 }
@@ -258,40 +248,38 @@ QStringList NamePrefixes(int letters, unsigned seed, long long count) {
 // case-insensitive name index, 0 in row-id order.
 void BM_EngineLocateNamePrefix(benchmark::State& state) {
     Guarded(state, [&] {
+        constexpr int kPerRun = 10;
         const int letters = int(state.range(0));
         const bool indexOrder = state.range(1) != 0;
-        const long long count = Scaled(200, 50);
         LinkedTable people("people");
         if (indexOrder) people.table.SetIndexName("people_name");
         people.table.Open();
         SqliteConnection raw(EngineData::Get().FileName());
         Statement select(raw, indexOrder
                                   ? "SELECT * FROM people WHERE name >= ?1 COLLATE NOCASE AND "
-                                    "name < ?2 COLLATE NOCASE ORDER BY name COLLATE NOCASE, rowid "
-                                    "LIMIT 1"
+                                    "name < ?2 COLLATE NOCASE ORDER BY name COLLATE NOCASE, "
+                                    "rowid LIMIT 1"
                                   : "SELECT * FROM people WHERE name >= ?1 COLLATE NOCASE AND "
                                     "name < ?2 COLLATE NOCASE ORDER BY rowid LIMIT 1");
-        int oursRound = 0, anchorRound = 0;
         const std::string title = "Locate name prefix, " + std::to_string(letters) + " letters, " +
                                   (indexOrder ? "index order" : "row-id order");
-        Compare(
-            state, title,
-            [&] {
-                long long found = 0;
-                for (const QString& prefix : NamePrefixes(letters, unsigned(++oursRound), count))
-                    found += people.table.Locate("name", prefix, loPartialKey | loCaseInsensitive);
-                return found;
-            },
-            {{"raw C API", [&] {
-                  long long found = 0;
-                  for (const QString& prefix :
-                       NamePrefixes(letters, unsigned(++anchorRound), count)) {
-                      BindText(select, 1, prefix.toStdString());
-                      BindText(select, 2, (prefix + QChar(0xFFFF)).toStdString());
-                      found += StepAll(select, ReadRawColumns);
-                  }
-                  return found;
-              }}});
+        Compare(state, title,
+                [&](int run) {
+                    long long found = 0;
+                    for (const QString& prefix : NamePrefixes(letters, run, kPerRun))
+                        found +=
+                            people.table.Locate("name", prefix, loPartialKey | loCaseInsensitive);
+                    return found;
+                },
+                {{"raw C API", [&](int run) {
+                      long long found = 0;
+                      for (const QString& prefix : NamePrefixes(letters, run, kPerRun)) {
+                          BindText(select, 1, prefix.toStdString());
+                          BindText(select, 2, (prefix + QChar(0xFFFF)).toStdString());
+                          found += StepAll(select, ReadRawColumns);
+                      }
+                      return found;
+                  }}});
     });
 }
 BENCHMARK(BM_EngineLocateNamePrefix)
@@ -300,15 +288,13 @@ BENCHMARK(BM_EngineLocateNamePrefix)
     ->Apply(Anchored);
 
 // ---------------------------------------------------------------------------
-// Posted edits in one transaction
+// Posted edits
 
-long long EditsPerRound() {
-    return Scaled(5000, 1000);
-}
+constexpr int kEditsPerTransaction = 500;
 
-// Per round, in one transaction: locate a random id, Edit, raise the
-// salary, Post; beside the C API reading the row and updating it by id with
-// the same durability (WAL, synchronous commits).
+// Per run, in one transaction: locate a random id, Edit, raise the salary,
+// Post; beside the C API reading the row and updating it by id with the
+// same durability (WAL, synchronous commits).
 void ComparePostedEdits(benchmark::State& state, const std::string& title) {
     LinkedTable people("people");
     people.table.Open();
@@ -318,14 +304,13 @@ void ComparePostedEdits(benchmark::State& state, const std::string& title) {
     raw.Exec("PRAGMA synchronous = FULL");
     Statement select(raw, "SELECT * FROM people WHERE id = ?");
     Statement update(raw, "UPDATE people SET salary = salary + 1 WHERE id = ?");
-    int oursRound = 0, anchorRound = 0;
     Compare(state, title,
-            [&] {
-                std::mt19937 random(unsigned(++oursRound));
+            [&](int run) {
+                std::mt19937 random(static_cast<unsigned>(run));
                 std::uniform_int_distribution<int> key(1, EngineData::People());
                 db->StartTransaction();
                 try {
-                    for (long long i = 0; i < EditsPerRound(); ++i) {
+                    for (int i = 0; i < kEditsPerTransaction; ++i) {
                         if (!people.table.Locate("id", key(random)))
                             throw std::runtime_error("record to edit not found");
                         people.table.Edit();
@@ -338,13 +323,13 @@ void ComparePostedEdits(benchmark::State& state, const std::string& title) {
                     throw;
                 }
                 db->Commit();
-                return EditsPerRound();
+                return (long long)kEditsPerTransaction;
             },
-            {{"raw C API", [&] {
-                  std::mt19937 random(unsigned(++anchorRound));
+            {{"raw C API", [&](int run) {
+                  std::mt19937 random(static_cast<unsigned>(run));
                   std::uniform_int_distribution<int> key(1, EngineData::People());
                   raw.Exec("BEGIN IMMEDIATE");
-                  for (long long i = 0; i < EditsPerRound(); ++i) {
+                  for (int i = 0; i < kEditsPerTransaction; ++i) {
                       const int id = key(random);
                       sqlite3_bind_int(select, 1, id);
                       if (StepAll(select, ReadRawColumns) != 1)
@@ -353,14 +338,14 @@ void ComparePostedEdits(benchmark::State& state, const std::string& title) {
                       raw.Done(update);
                   }
                   raw.Exec("COMMIT");
-                  return EditsPerRound();
+                  return (long long)kEditsPerTransaction;
               }}});
 }
 
 // On the data as generated: timestamps are ISO text to the second, as
 // SQLite's own datetime() writes them.
 void BM_EnginePostedEdits(benchmark::State& state) {
-    Guarded(state, [&] { ComparePostedEdits(state, "posted edits, one transaction"); });
+    Guarded(state, [&] { ComparePostedEdits(state, "posted edits, one transaction per run"); });
 }
 BENCHMARK(BM_EnginePostedEdits)->Apply(Anchored);
 

@@ -4,7 +4,7 @@
 // filtering, lookup fields, and the memory a record takes.
 #include "bench/support/Comparison.h"
 #include "bench/support/Memory.h"
-#include "bench/support/Run.h"
+#include "bench/support/Program.h"
 #include "bench/support/SampleText.h"
 #include "platform/db/Field.h"
 #include "platform/db/FieldFactory.h"
@@ -130,7 +130,7 @@ void BM_Append(benchmark::State& state) {
             pool.push_back(Row(i));
         MemoryUse oursBefore, oursAfter, anchorBefore, anchorAfter;
         Compare(state, "append",
-                [&] {
+                [&](int) {
                     TMemTable t;
                     DefinePeople(t);
                     t.Open();
@@ -142,7 +142,7 @@ void BM_Append(benchmark::State& state) {
                     oursAfter = MemoryUse::Now();
                     return (long long)t.RecordCount();
                 },
-                {{"vector of structs", [&] {
+                {{"vector of structs", [&](int) {
                       anchorBefore = MemoryUse::Now();
                       std::vector<PersonRow> rows;
                       for (int i = 0; i < Rows(); ++i)
@@ -170,14 +170,14 @@ void BM_ScanReadingEveryField(benchmark::State& state) {
         SharedPeople& people = SharedPeople::Get();
         const QList<TField*> fields = people.table.Fields()->List();
         Compare(state, "scan reading every field",
-                [&] {
+                [&](int) {
                     long long rows = 0;
                     for (people.table.First(); !people.table.Eof(); people.table.Next(), ++rows)
                         for (TField* f : fields)
                             benchmark::DoNotOptimize(f->AsVariant());
                     return rows;
                 },
-                {{"vector of structs", [&] {
+                {{"vector of structs", [&](int) {
                       for (const PersonRow& r : people.rows)
                           ReadRow(r);
                       return (long long)people.rows.size();
@@ -191,25 +191,24 @@ BENCHMARK(BM_ScanReadingEveryField)->Apply(Anchored);
 
 void BM_LocateIdIndexed(benchmark::State& state) {
     Guarded(state, [&] {
-        constexpr int kLocates = 20'000;
+        constexpr int kLocates = 1000;
         SharedPeople& people = SharedPeople::Get();
         people.table.SetIndexFieldNames("Id");
         std::vector<int> ids;
         for (const PersonRow& r : people.rows)
             ids.push_back(r.id);
         std::sort(ids.begin(), ids.end());
-        int oursRound = 0, anchorRound = 0;
         Compare(state, "Locate by indexed id",
-                [&] {
-                    std::mt19937 random(unsigned(++oursRound));
+                [&](int run) {
+                    std::mt19937 random(static_cast<unsigned>(run));
                     std::uniform_int_distribution<int> key(0, Rows() - 1);
                     long long found = 0;
                     for (int i = 0; i < kLocates; ++i)
                         found += people.table.Locate("Id", key(random));
                     return found;
                 },
-                {{"sorted vector", [&] {
-                      std::mt19937 random(unsigned(++anchorRound));
+                {{"sorted vector", [&](int run) {
+                      std::mt19937 random(static_cast<unsigned>(run));
                       std::uniform_int_distribution<int> key(0, Rows() - 1);
                       long long found = 0;
                       for (int i = 0; i < kLocates; ++i) {
@@ -225,8 +224,8 @@ void BM_LocateIdIndexed(benchmark::State& state) {
 BENCHMARK(BM_LocateIdIndexed)->Apply(Anchored);
 
 // Prefixes of names drawn at random, their ASCII letters in the other case.
-QStringList NamePrefixes(int letters, unsigned seed, int count) {
-    std::mt19937 random(seed);
+QStringList NamePrefixes(int letters, int run, int count) {
+    std::mt19937 random(static_cast<unsigned>(run));
     std::uniform_int_distribution<int> row(0, Rows() - 1);
     QStringList prefixes;
     for (int i = 0; i < count; ++i)
@@ -241,7 +240,7 @@ void BM_LocateNamePrefix(benchmark::State& state) {
     Guarded(state, [&] {
         const int letters = int(state.range(0));
         const bool indexOrder = state.range(1) != 0;
-        const int count = indexOrder ? 2000 : 200;
+        constexpr int kPerRun = 10;
         SharedPeople& people = SharedPeople::Get();
         std::vector<std::pair<QString, int>> sorted;
         if (indexOrder) {
@@ -251,35 +250,33 @@ void BM_LocateNamePrefix(benchmark::State& state) {
                 sorted.emplace_back(r.name.toCaseFolded(), r.id);
             std::sort(sorted.begin(), sorted.end());
         }
-        int oursRound = 0, anchorRound = 0;
         const std::string title = "Locate name prefix, " + std::to_string(letters) + " letters, " +
                                   (indexOrder ? "index order" : "row-id order");
-        Compare(
-            state, title,
-            [&] {
-                long long found = 0;
-                for (const QString& prefix : NamePrefixes(letters, unsigned(++oursRound), count))
-                    found += people.table.Locate("Name", prefix, loPartialKey | loCaseInsensitive);
-                return found;
-            },
-            {{indexOrder ? "sorted vector" : "loop over rows", [&] {
-                  long long found = 0;
-                  for (const QString& prefix :
-                       NamePrefixes(letters, unsigned(++anchorRound), count)) {
-                      if (indexOrder) {
-                          const QString folded = prefix.toCaseFolded();
-                          const auto at = std::lower_bound(sorted.begin(), sorted.end(),
-                                                           std::make_pair(folded, -1));
-                          found += at != sorted.end() && at->first.startsWith(folded);
-                      } else {
-                          found += std::any_of(
-                              people.rows.begin(), people.rows.end(), [&](const PersonRow& r) {
-                                  return r.name.startsWith(prefix, Qt::CaseInsensitive);
-                              });
+        Compare(state, title,
+                [&](int run) {
+                    long long found = 0;
+                    for (const QString& prefix : NamePrefixes(letters, run, kPerRun))
+                        found +=
+                            people.table.Locate("Name", prefix, loPartialKey | loCaseInsensitive);
+                    return found;
+                },
+                {{indexOrder ? "sorted vector" : "loop over rows", [&](int run) {
+                      long long found = 0;
+                      for (const QString& prefix : NamePrefixes(letters, run, kPerRun)) {
+                          if (indexOrder) {
+                              const QString folded = prefix.toCaseFolded();
+                              const auto at = std::lower_bound(sorted.begin(), sorted.end(),
+                                                               std::make_pair(folded, -1));
+                              found += at != sorted.end() && at->first.startsWith(folded);
+                          } else {
+                              found += std::any_of(
+                                  people.rows.begin(), people.rows.end(), [&](const PersonRow& r) {
+                                      return r.name.startsWith(prefix, Qt::CaseInsensitive);
+                                  });
+                          }
                       }
-                  }
-                  return found;
-              }}});
+                      return found;
+                  }}});
         people.table.SetIndexFieldNames("");
         people.table.SetIndexCaseInsensitive(false);
     });
@@ -293,10 +290,10 @@ BENCHMARK(BM_LocateNamePrefix)
 // the table is compared.
 void BM_LocateNoteUnindexed(benchmark::State& state) {
     Guarded(state, [&] {
-        constexpr int kLocates = 10;
+        constexpr int kLocates = 2;
         SharedPeople& people = SharedPeople::Get();
-        auto notes = [&](unsigned seed) {
-            std::mt19937 random(seed);
+        auto notes = [&](int run) {
+            std::mt19937 random(static_cast<unsigned>(run));
             std::uniform_int_distribution<int> row(0, Rows() - 1);
             QStringList texts;
             while (texts.size() < kLocates) {
@@ -305,17 +302,16 @@ void BM_LocateNoteUnindexed(benchmark::State& state) {
             }
             return texts;
         };
-        int oursRound = 0, anchorRound = 0;
         Compare(state, "Locate by free-text note, unindexed",
-                [&] {
+                [&](int run) {
                     long long found = 0;
-                    for (const QString& note : notes(unsigned(++oursRound)))
+                    for (const QString& note : notes(run))
                         found += people.table.Locate("Note", note);
                     return found;
                 },
-                {{"loop over rows", [&] {
+                {{"loop over rows", [&](int run) {
                       long long found = 0;
-                      for (const QString& note : notes(unsigned(++anchorRound)))
+                      for (const QString& note : notes(run))
                           found += std::any_of(people.rows.begin(), people.rows.end(),
                                                [&](const PersonRow& r) { return r.note == note; });
                       return found;
@@ -327,21 +323,24 @@ BENCHMARK(BM_LocateNoteUnindexed)->Apply(Anchored);
 // ---------------------------------------------------------------------------
 // Filtering
 
-// Each round filters by another age, keeping about one record in 63.
+int AgeOfRun(int run) {
+    return 18 + run % 63;
+}
+
+// Each run filters by another age, keeping about one record in 63.
 void BM_FilterByAge(benchmark::State& state) {
     Guarded(state, [&] {
         SharedPeople& people = SharedPeople::Get();
         people.table.SetFilter("Age = 30");
         people.table.SetFiltered(true);
-        int oursAge = 30, anchorAge = 30;
         Compare(state, "filter Age = n",
-                [&] {
-                    people.table.SetFilter(QString("Age = %1").arg(++oursAge));
+                [&](int run) {
+                    people.table.SetFilter(QString("Age = %1").arg(AgeOfRun(run)));
                     return (long long)people.table.RecordCount();
                 },
-                {{"loop over rows", [&] {
+                {{"loop over rows", [&](int run) {
                       std::vector<int> kept;
-                      const int age = ++anchorAge;
+                      const int age = AgeOfRun(run);
                       for (const PersonRow& r : people.rows)
                           if (r.age == age) kept.push_back(r.id);
                       return (long long)kept.size();
@@ -401,13 +400,13 @@ void BM_LookupFieldOverAllRecords(benchmark::State& state) {
         const std::vector<PersonRow>& rows = SharedPeople::Get().rows;
         TField* lang = people.FieldByName("LangName");
         Compare(state, "lookup field over all records",
-                [&] {
+                [&](int) {
                     long long rowsRead = 0;
                     for (people.First(); !people.Eof(); people.Next(), ++rowsRead)
                         benchmark::DoNotOptimize(lang->AsVariant());
                     return rowsRead;
                 },
-                {{"hash join", [&] {
+                {{"hash join", [&](int) {
                       for (const PersonRow& r : rows)
                           benchmark::DoNotOptimize(QVariant(langNames.value(r.code)));
                       return (long long)rows.size();

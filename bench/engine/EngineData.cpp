@@ -1,7 +1,7 @@
 #include "bench/engine/EngineData.h"
 
 #include "bench/engine/SqliteConnection.h"
-#include "bench/support/Run.h"
+#include "bench/support/Program.h"
 #include "bench/support/SampleText.h"
 #include "platform/engine/Session.h"
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cmath>
 #include <exception>
 #include <stdexcept>
 
@@ -40,16 +41,35 @@ double Median(std::vector<double> values) {
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
-// Runs one round of a side, timing it on the wall clock and keeping its peak
-// resident set; returns its item count.
-long long RunSide(const Round& round, SideResult& side) {
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Runs one round of a side (runs runs from firstRun on), timing it on the
+// wall clock and keeping its peak resident set; returns its item count.
+long long RunRound(const Run& run, int firstRun, int runs, SideResult& side) {
     ResetPeakResident();
     const auto start = std::chrono::steady_clock::now();
-    const long long items = round();
-    side.seconds.push_back(
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    long long items = 0;
+    for (int r = 0; r < runs; ++r)
+        items += run(firstRun + r);
+    side.seconds.push_back(SecondsSince(start));
     side.peakResident = std::max(side.peakResident, PeakResident());
     return items;
+}
+
+// How many runs of our case take kRoundSeconds: batches of 1, 4, 16 ...
+// runs (numbered below zero, apart from the rounds' runs) until they have
+// taken half that time, then their mean, since runs that draw their keys
+// differ in cost.
+int RunsPerRound(const Run& ours) {
+    const auto start = std::chrono::steady_clock::now();
+    int run = 0;
+    for (int batch = 1; SecondsSince(start) < kRoundSeconds / 2; batch *= 4)
+        for (int r = 0; r < batch; ++r)
+            ours(--run);
+    const double mean = SecondsSince(start) / -run;
+    return std::max(1, int(std::ceil(kRoundSeconds / mean)));
 }
 
 std::string CounterName(const std::string& anchor) {
@@ -78,7 +98,7 @@ void Anchored(benchmark::internal::Benchmark* b) {
     b->Iterations(kRounds)->UseRealTime()->Unit(benchmark::kMillisecond);
 }
 
-void Compare(benchmark::State& state, const std::string& title, const Round& ours,
+void Compare(benchmark::State& state, const std::string& title, const Run& ours,
              const std::vector<Anchor>& anchors) {
     ComparisonResult result;
     result.title = title;
@@ -88,16 +108,19 @@ void Compare(benchmark::State& state, const std::string& title, const Round& our
     result.before = MemoryUse::Now();
     long long oursItems = 0;
     try {
+        const int runs = RunsPerRound(ours);
+        int firstRun = 1;
         for (auto _ : state) {
-            result.items = RunSide(ours, result.ours);
+            result.items = RunRound(ours, firstRun, runs, result.ours);
             oursItems += result.items;
             state.PauseTiming();
             for (size_t i = 0; i < anchors.size(); ++i) {
-                const long long items = RunSide(anchors[i].round, result.anchors[i]);
+                const long long items = RunRound(anchors[i].run, firstRun, runs, result.anchors[i]);
                 if (items != result.items)
                     throw std::runtime_error(anchors[i].name + " handled " + std::to_string(items) +
                                              " items, ours " + std::to_string(result.items));
             }
+            firstRun += runs;
             state.ResumeTiming();
         }
     } catch (const std::exception& e) {

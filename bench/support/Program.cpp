@@ -1,4 +1,4 @@
-#include "bench/support/Run.h"
+#include "bench/support/Program.h"
 
 #include "bench/support/Comparison.h"
 
