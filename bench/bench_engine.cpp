@@ -51,17 +51,16 @@ template <typename Read> long long StepAll(sqlite3_stmt* statement, Read read) {
 }
 
 // Opens a table and reads every field of every record as its value (text
-// as QString); samples the memory halfway when asked.
-long long ScanTable(const QString& name, MemoryUse* halfway = nullptr) {
+// as QString); when asked, samples the memory at record halfwayRow.
+long long ScanTable(const QString& name, MemoryUse* halfway = nullptr, long long halfwayRow = 0) {
     LinkedTable t(name);
     t.table.Open();
     const QList<TField*> fields = t.table.Fields()->List();
-    const long long half = t.table.RecordCount() / 2;
     long long rows = 0;
     for (t.table.First(); !t.table.Eof(); t.table.Next()) {
         for (TField* f : fields)
             benchmark::DoNotOptimize(f->AsVariant());
-        if (++rows == half && halfway) *halfway = MemoryUse::Now();
+        if (++rows == halfwayRow && halfway) *halfway = MemoryUse::Now();
     }
     return rows;
 }
@@ -151,7 +150,7 @@ void BM_EngineScanPeople(benchmark::State& state) {
         Compare(state, "full scan, people",
                 [&](int) {
                     start = MemoryUse::Now();
-                    return ScanTable("people", &halfway);
+                    return ScanTable("people", &halfway, EngineData::People() / 2);
                 },
                 {RawScan(raw, sql),
                  RawScanToVariants(raw, sql),

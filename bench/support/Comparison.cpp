@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <exception>
+#include <malloc.h>
 #include <stdexcept>
 
 namespace bench {
@@ -55,6 +56,10 @@ long long RunRound(const Run& run, int firstRun, int runs, SideResult& side) {
         items += run(firstRun + r);
     side.seconds.push_back(SecondsSince(start));
     side.peakResident = std::max(side.peakResident, PeakResident());
+    // What one side freed must not cost the next one: a side that let go of
+    // a large heap would leave the allocator consolidating it on the other's
+    // time.
+    malloc_trim(0);
     return items;
 }
 
