@@ -160,7 +160,8 @@ void BM_Append(benchmark::State& state) {
             (anchorAfter.resident - anchorBefore.resident) * perRecord;
     });
 }
-BENCHMARK(BM_Append)->Apply(Anchored);
+// Three rounds: a million appends on each side take seconds.
+BENCHMARK(BM_Append)->Apply(Anchored)->Iterations(3);
 
 // ---------------------------------------------------------------------------
 // Scanning
@@ -413,7 +414,8 @@ void BM_LookupFieldOverAllRecords(benchmark::State& state) {
                   }}});
     });
 }
-BENCHMARK(BM_LookupFieldOverAllRecords)->Apply(Anchored);
+// Three rounds: a million lookups take seconds.
+BENCHMARK(BM_LookupFieldOverAllRecords)->Apply(Anchored)->Iterations(3);
 
 } // namespace
 

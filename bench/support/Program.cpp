@@ -13,7 +13,7 @@ namespace {
 bool quick = false;
 
 void PrintLoad(const char* when) {
-    char load[128] = "unknown";
+    char load[128] = "unknown\n";
     if (std::FILE* f = std::fopen("/proc/loadavg", "r")) {
         if (!std::fgets(load, sizeof load, f)) std::strcpy(load, "unknown\n");
         std::fclose(f);
