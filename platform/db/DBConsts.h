@@ -15,6 +15,8 @@ inline constexpr const char* SFieldRequired = "Field '%s' must have a value";
 inline constexpr const char* SFieldRangeError =
     "%g is not a valid value for field '%s'. The allowed range is %g to %g";
 inline constexpr const char* SInvalidFieldValue = "Invalid value for field '%s'";
+inline constexpr const char* STextTooLong =
+    "Text too long for field '%s'. At most %d characters are allowed";
 inline constexpr const char* SNotAnInteger = "'%s' is not a valid integer value";
 inline constexpr const char* SNotAFloat = "'%s' is not a valid floating point value";
 inline constexpr const char* SNotABoolean = "'%s' is not a valid boolean value";

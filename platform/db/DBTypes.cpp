@@ -5,7 +5,8 @@ namespace nuv {
 int FieldDataSize(TFieldType type, int size) {
     switch (type) {
     case ftString:
-        return size + 1;
+        // Size counts characters; one takes at most 4 bytes in UTF-8.
+        return size * kMaxUtf8CharBytes + 1;
     case ftSmallint:
     case ftWord:
     case ftBoolean:

@@ -90,8 +90,11 @@ using TRecordId = std::int64_t;
 using TBookmark = QByteArray;
 
 // Bytes a value of the type occupies in a record buffer (without the null
-// flag); size is the declared size of string fields.
+// flag); size is the declared size of string fields, in characters (Unicode
+// code points, as VARCHAR(n) counts them).
 int FieldDataSize(TFieldType type, int size);
+// The most bytes one character takes in UTF-8.
+inline constexpr int kMaxUtf8CharBytes = 4;
 bool IsBlobType(TFieldType type);
 QString FieldTypeName(TFieldType type);
 

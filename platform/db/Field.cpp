@@ -266,8 +266,13 @@ QVariant TField::GetNativeValue() const {
         const TRecordBuffer* rec = dataSet_->ActiveBuffer();
         if (!rec || slot_.Offset < 0 || rec->IsNull(slot_)) return QVariant();
         const char* value = rec->Value(slot_);
-        if (dataType_ == ftString)
+        if (dataType_ == ftString) {
+            // A text longer than its slot, as another program stored it.
+            if (rec->IsHeldBeside(slot_) && fieldKind_ == fkData)
+                if (const QVariant* stored = rec->StoredValue(FieldNo() - 1))
+                    return stored->toString();
             return QString::fromUtf8(value, qsizetype(strnlen(value, size_t(slot_.Size))));
+        }
         return NativeToVariant(dataType_, value);
     }
     TValueBuffer buffer = ValueBuffer();

@@ -24,6 +24,7 @@ void TMemStore::Clear() {
     chunks_.clear();
     deleted_.clear();
     blobs_.assign(size_t(layout_.BlobCount), {});
+    stored_.clear();
     natural_.clear();
     nextAutoInc_.assign(size_t(defs_.Count()), 1);
     slotCount_ = 0;
@@ -34,6 +35,10 @@ void TMemStore::CopyIn(TRecordId id, const TRecordBuffer& buffer) {
     std::memcpy(Row(id), buffer.Bytes.data(), size_t(layout_.DataSize));
     for (int b = 0; b < layout_.BlobCount; ++b)
         blobs_[size_t(b)][size_t(id)] = buffer.Blobs[b];
+    if (!buffer.Stored.isEmpty())
+        stored_.insert(id, buffer.Stored);
+    else if (!stored_.isEmpty())
+        stored_.remove(id);
 }
 
 TRecordId TMemStore::Add(TRecordBuffer& buffer) {
@@ -71,6 +76,7 @@ void TMemStore::Remove(TRecordId id) {
     deleted_[size_t(id)] = true;
     for (auto& column : blobs_)
         column[size_t(id)] = QByteArray();
+    stored_.remove(id);
     ++version_;
 }
 
@@ -78,6 +84,7 @@ void TMemStore::Read(TRecordId id, TRecordBuffer& buffer) const {
     std::memcpy(buffer.Bytes.data(), Row(id), size_t(layout_.DataSize));
     for (int b = 0; b < layout_.BlobCount; ++b)
         buffer.Blobs[b] = blobs_[size_t(b)][size_t(id)];
+    buffer.Stored = stored_.value(id);
     buffer.Id = id;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/db/RecordBuffer.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <memory>
 #include <vector>
@@ -30,13 +31,13 @@ public:
     bool Exists(TRecordId id) const { return id >= 0 && id < slotCount_ && !deleted_[size_t(id)]; }
     qint64 SlotCount() const { return slotCount_; }
 
-    // Copies the data area (and blobs) of buffer into a new row, giving
-    // auto-increment columns that are Null the next number.
+    // Copies the data area (with blobs and stored values) of buffer into a
+    // new row, giving auto-increment columns that are Null the next number.
     TRecordId Add(TRecordBuffer& buffer);
     void Update(TRecordId id, const TRecordBuffer& buffer);
     void Remove(TRecordId id);
     void Clear();
-    // Copies row id into buffer's data area and blobs.
+    // Copies row id into buffer's data area, blobs and stored values.
     void Read(TRecordId id, TRecordBuffer& buffer) const;
     QByteArray Blob(TRecordId id, int blobIndex) const;
 
@@ -59,7 +60,8 @@ private:
     int rowSize_ = 0;
     std::vector<std::unique_ptr<char[]>> chunks_;
     std::vector<bool> deleted_;
-    std::vector<std::vector<QByteArray>> blobs_; // per blob column, per slot
+    std::vector<std::vector<QByteArray>> blobs_;   // per blob column, per slot
+    QHash<TRecordId, QList<TStoredValue>> stored_; // only of rows that have some
     std::vector<TRecordId> natural_;
     std::vector<qint64> nextAutoInc_; // per column
     qint64 slotCount_ = 0;

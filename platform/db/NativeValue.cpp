@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace nuv {
 
@@ -39,13 +40,58 @@ QDateTime DoubleToDateTime(double value) {
     return QDateTime(date, QTime::fromMSecsSinceStartOfDay(ms), Qt::UTC);
 }
 
-QByteArray TruncateUtf8(const QByteArray& utf8, int maxBytes) {
-    if (utf8.size() <= maxBytes) return utf8;
-    int end = maxBytes;
-    // Step back over continuation bytes (10xxxxxx) to a character start.
-    while (end > 0 && (uchar(utf8[end]) & 0xC0) == 0x80)
-        --end;
-    return utf8.left(end);
+TNativeFit StoreNativeText(char* data, const char* utf8, qsizetype length, int size) {
+    const qsizetype capacity = qsizetype(size) * kMaxUtf8CharBytes;
+    TNativeFit fit = TNativeFit::Exact;
+    if (length > capacity) {
+        fit = TNativeFit::Nearest;
+        length = capacity;
+        // Step back over continuation bytes (10xxxxxx) to a character start.
+        while (length > 0 && (uchar(utf8[length]) & 0xC0) == 0x80)
+            --length;
+    }
+    std::memcpy(data, utf8, size_t(length));
+    data[length] = 0;
+    return fit;
+}
+
+qsizetype CharacterCount(QStringView text) {
+    qsizetype count = text.size();
+    for (QChar c : text)
+        if (c.isLowSurrogate()) --count;
+    return count;
+}
+
+qsizetype Utf8CharacterCount(const char* utf8, qsizetype length) {
+    qsizetype count = 0;
+    for (qsizetype i = 0; i < length; ++i)
+        if ((uchar(utf8[i]) & 0xC0) != 0x80) ++count;
+    return count;
+}
+
+QString LeftCharacters(const QString& text, qsizetype count) {
+    qsizetype end = 0;
+    for (qsizetype n = 0; end < text.size() && n < count; ++n)
+        end += text[end].isHighSurrogate() && end + 1 < text.size() ? 2 : 1;
+    return text.left(end);
+}
+
+bool IntegerFitsType(TFieldType type, qint64 value) {
+    switch (type) {
+    case ftSmallint:
+        return value >= std::numeric_limits<qint16>::min() &&
+               value <= std::numeric_limits<qint16>::max();
+    case ftWord:
+        return value >= 0 && value <= std::numeric_limits<quint16>::max();
+    case ftInteger:
+    case ftAutoInc:
+        return value >= std::numeric_limits<qint32>::min() &&
+               value <= std::numeric_limits<qint32>::max();
+    case ftBoolean:
+        return value == 0 || value == 1;
+    default:
+        return true;
+    }
 }
 
 QVariant NativeToVariant(TFieldType type, const char* data) {
@@ -81,7 +127,8 @@ bool VariantToNative(TFieldType type, int size, const QVariant& value, char* dat
     bool ok = true;
     switch (type) {
     case ftString: {
-        QByteArray utf8 = TruncateUtf8(value.toString().toUtf8(), size);
+        const QByteArray utf8 = value.toString().toUtf8();
+        if (utf8.size() > qsizetype(size) * kMaxUtf8CharBytes) return false;
         std::memcpy(data, utf8.constData(), size_t(utf8.size()));
         data[utf8.size()] = 0;
         return true;

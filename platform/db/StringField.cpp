@@ -5,6 +5,7 @@
 #include "platform/core/Variants.h"
 #include "platform/db/DBConsts.h"
 #include "platform/db/DateTimeText.h"
+#include "platform/db/NativeValue.h"
 
 #include <limits>
 
@@ -35,10 +36,21 @@ QString TStringField::GetAsString() {
 }
 
 void TStringField::SetAsStringValue(const QString& value) {
-    if (value.isEmpty())
+    if (value.isEmpty()) {
         Clear();
-    else
+        return;
+    }
+    if (CharacterCount(value) <= Size()) {
         SetNativeValue(value);
+        return;
+    }
+    // A calculated or looked-up text is never stored: its beginning serves,
+    // where refusing it would stop every record from being shown.
+    if (FieldKind() != fkData) {
+        SetNativeValue(LeftCharacters(value, Size()));
+        return;
+    }
+    throw EDatabaseError(STextTooLong, DisplayName(), Size());
 }
 
 int TStringField::GetAsInteger() {

@@ -4,9 +4,11 @@
 
 namespace nuv {
 
-// Text of at most Size UTF-8 bytes (20 unless set); a longer text is cut at
-// a character boundary. The empty text is stored as Null, as the desktop
-// tables the system works with do.
+// Text of at most Size characters (20 unless set): a longer text is refused
+// with EDatabaseError naming the field and its size, the old value kept
+// (calculated and lookup fields keep its first Size characters instead). The
+// empty text is stored as Null, as the desktop tables the system works with
+// do.
 class TStringField : public TField {
     Q_OBJECT
 public:

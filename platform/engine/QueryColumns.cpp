@@ -2,6 +2,7 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Variants.h"
+#include "platform/db/NativeValue.h"
 #include "platform/engine/Database.h"
 #include "platform/engine/SqlDialect.h"
 
@@ -135,7 +136,7 @@ TFieldType ColumnTypeFromValues(const std::vector<QVariantList>& rows, int colum
             blob = true;
             break;
         }
-        if (!blob) longest = std::max(longest, v.toString().toUtf8().size());
+        if (!blob) longest = std::max(longest, CharacterCount(v.toString()));
     }
     *size = 0;
     if (blob) return ftBlob;

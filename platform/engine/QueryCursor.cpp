@@ -144,7 +144,14 @@ void TQueryCursor::AddRow(const QVariantList& values) {
             continue;
         }
         const TFieldSlot& slot = layout.DataSlots[i];
-        row_.SetNull(slot, !SqlToNative(def.DataType, def.Size, v, row_.Value(slot)));
+        const TNativeFit fit =
+            SqlToNative(def.DataType, def.Size, v, row_.Value(slot), db_->Driver());
+        row_.SetNull(slot, fit == TNativeFit::None);
+        // A result is read-only: only a text longer than its slot is kept whole.
+        if (fit == TNativeFit::Nearest && def.DataType == ftString) {
+            row_.Bytes[size_t(slot.Offset)] = TRecordBuffer::kHeldBeside;
+            row_.Stored.append({i, v.toString()});
+        }
     }
     const qint64 slot = store_.Add(row_);
     viewPos_.push_back(-1);

@@ -4,6 +4,8 @@
 #include "platform/engine/Database.h"
 
 #include <QDateTime>
+#include <QLocale>
+#include <cmath>
 
 namespace nuv {
 
@@ -35,51 +37,103 @@ bool dateOf(const char* text, int length, qint32& day) {
     return true;
 }
 
-// Milliseconds of "HH:mm[:ss[.fff]]" at the start of text.
-bool timeOf(const char* text, int length, qint32& ms) {
+// A time of day at the start of text: "HH:mm[:ss[.f...]]".
+struct TimeText {
+    qint32 ms = 0;
+    int end = 0; // characters read
+    bool seconds = false;
+    int fraction = 0;   // digits after the point
+    bool finer = false; // a non-zero digit past the millisecond
+};
+
+bool timeOf(const char* text, int length, TimeText& t) {
     int h = digits(text, length, 0, 2), m = digits(text, length, 3, 2);
     if (h < 0 || h > 23 || m < 0 || m > 59 || text[2] != ':') return false;
     int sec = 0, frac = 0;
+    t.end = 5;
     if (length > 5 && text[5] == ':') {
         sec = digits(text, length, 6, 2);
         if (sec < 0 || sec > 59) return false;
-        if (length > 8 && text[8] == '.') {
-            int scale = 100;
-            for (int i = 9; i < length && text[i] >= '0' && text[i] <= '9'; ++i, scale /= 10)
-                if (scale > 0) frac += (text[i] - '0') * scale;
+        t.seconds = true;
+        t.end = 8;
+        if (length > 9 && text[8] == '.' && text[9] >= '0' && text[9] <= '9') {
+            int i = 9, scale = 100;
+            for (; i < length && text[i] >= '0' && text[i] <= '9'; ++i, scale /= 10) {
+                if (scale > 0)
+                    frac += (text[i] - '0') * scale;
+                else if (text[i] != '0')
+                    t.finer = true;
+            }
+            t.fraction = i - 9;
+            t.end = i;
         }
     }
-    ms = ((h * 60 + m) * 60 + sec) * 1000 + frac;
+    t.ms = ((h * 60 + m) * 60 + sec) * 1000 + frac;
     return true;
+}
+
+TIsoForm formOf(const TimeText& t, int start, int length, bool canonicalSeparator) {
+    if (t.finer || start + t.end < length) return TIsoForm::Finer;
+    return canonicalSeparator && t.seconds && t.fraction == 3 ? TIsoForm::Canonical
+                                                              : TIsoForm::Other;
 }
 
 } // namespace
 
-bool IsoTextToNative(TFieldType type, const char* text, int length, char* out) {
-    qint32 day = 0, ms = 0;
+TIsoForm IsoTextToNative(TFieldType type, const char* text, int length, char* out) {
+    qint32 day = 0;
+    TimeText time;
     switch (type) {
     case ftDate:
-        if (!dateOf(text, length, day)) return false;
+        if (!dateOf(text, length, day)) return TIsoForm::Invalid;
         std::memcpy(out, &day, sizeof day);
-        return true;
+        return length == 10 ? TIsoForm::Canonical : TIsoForm::Finer;
     case ftTime:
-        if (!timeOf(text, length, ms)) return false;
-        std::memcpy(out, &ms, sizeof ms);
-        return true;
+        if (!timeOf(text, length, time)) return TIsoForm::Invalid;
+        std::memcpy(out, &time.ms, sizeof time.ms);
+        return formOf(time, 0, length, true);
     case ftDateTime: {
-        if (!dateOf(text, length, day)) return false;
-        if (length > 10 &&
-            ((text[10] != ' ' && text[10] != 'T') || !timeOf(text + 11, length - 11, ms)))
-            return false;
+        if (!dateOf(text, length, day)) return TIsoForm::Invalid;
+        const bool withTime = length > 10;
+        if (withTime &&
+            ((text[10] != ' ' && text[10] != 'T') || !timeOf(text + 11, length - 11, time)))
+            return TIsoForm::Invalid;
         // Days since 1899-12-30 (Julian day 2415019), the fraction the time of day.
         double value = double(day - 2415019);
-        value += (value >= 0 ? 1 : -1) * (ms / 86400000.0);
+        value += (value >= 0 ? 1 : -1) * (time.ms / 86400000.0);
         std::memcpy(out, &value, sizeof value);
-        return true;
+        return withTime ? formOf(time, 11, length, text[10] == ' ') : TIsoForm::Other;
     }
     default:
-        return false;
+        return TIsoForm::Invalid;
     }
+}
+
+int SignificantDigits(QStringView number) {
+    constexpr int kNoNumber = 1000;
+    int first = -1, last = -1, count = 0;
+    qsizetype i = 0;
+    if (i < number.size() && (number[i] == u'-' || number[i] == u'+')) ++i;
+    bool point = false, any = false;
+    for (; i < number.size(); ++i) {
+        const QChar c = number[i];
+        if (c == u'.' && !point) {
+            point = true;
+        } else if (c.isDigit() && c.unicode() < 128) {
+            any = true;
+            if (c != u'0') {
+                if (first < 0) first = count;
+                last = count;
+            }
+            ++count;
+        } else if ((c == u'e' || c == u'E') && any) {
+            break; // the exponent only moves the point
+        } else {
+            return kNoNumber;
+        }
+    }
+    if (!any) return kNoNumber;
+    return first < 0 ? 1 : last - first + 1;
 }
 
 QVariant NativeToSql(TFieldType type, const char* native, TDriverKind driver) {
@@ -105,30 +159,92 @@ QVariant VariantToSql(TFieldType type, const QVariant& value, TDriverKind driver
     case ftString:
     case ftMemo:
         return value.toString();
+    case ftFloat:
+    case ftCurrency:
+        if (driver == TDriverKind::PostgreSQL) {
+            bool ok = false;
+            const double d = value.toDouble(&ok);
+            if (ok) return QString::number(d, 'g', QLocale::FloatingPointShortest);
+        }
+        return value;
     default:
         return value;
     }
 }
 
-bool SqlToNative(TFieldType type, int size, const QVariant& value, char* native) {
+TNativeFit SqlToNative(TFieldType type, int size, const QVariant& value, char* native,
+                       TDriverKind driver) {
+    const int kind = value.typeId();
+    auto converted = [&](bool ok) { return ok ? TNativeFit::Exact : TNativeFit::None; };
     switch (type) {
+    case ftString: {
+        const QByteArray text = value.toString().toUtf8();
+        return StoreNativeText(native, text.constData(), text.size(), size);
+    }
     case ftDate:
     case ftTime:
     case ftDateTime: {
-        const int kind = value.typeId();
         if (kind == QMetaType::QDate || kind == QMetaType::QTime || kind == QMetaType::QDateTime)
-            return VariantToNative(type, size, value, native);
+            return converted(VariantToNative(type, size, value, native));
         const QByteArray text = value.toString().toUtf8();
-        return IsoTextToNative(type, text.constData(), int(text.size()), native);
+        switch (IsoTextToNative(type, text.constData(), int(text.size()), native)) {
+        case TIsoForm::Invalid:
+            return TNativeFit::None;
+        case TIsoForm::Canonical:
+            return TNativeFit::Exact;
+        case TIsoForm::Other:
+            return driver == TDriverKind::SQLite ? TNativeFit::Nearest : TNativeFit::Exact;
+        case TIsoForm::Finer:
+            return TNativeFit::Nearest;
+        }
+        return TNativeFit::None;
     }
     case ftBoolean:
-        if (value.typeId() == QMetaType::QString) {
-            QString s = value.toString().toLower();
-            return VariantToNative(type, size, s == "1" || s == "t" || s == "true", native);
+        if (kind == QMetaType::QString) {
+            const QString s = value.toString().toLower();
+            return converted(
+                VariantToNative(type, size, s == "1" || s == "t" || s == "true", native));
         }
-        return VariantToNative(type, size, value.toBool(), native);
+        if (kind != QMetaType::Bool) {
+            bool ok = false;
+            const qint64 n = value.toLongLong(&ok);
+            if (!ok || !IntegerFitsType(type, n)) return TNativeFit::None;
+        }
+        return converted(VariantToNative(type, size, value.toBool(), native));
+    case ftFloat:
+    case ftCurrency:
+        if (kind == QMetaType::QString) {
+            // The engine's text of the number (PostgreSQL's NUMERIC and
+            // floating-point columns are read so).
+            const QString text = value.toString();
+            bool ok = false;
+            const double d = text.toDouble(&ok);
+            if (!ok || !VariantToNative(type, size, d, native)) return TNativeFit::None;
+            return SignificantDigits(text) <= kExactDecimalDigits ? TNativeFit::Exact
+                                                                  : TNativeFit::Nearest;
+        }
+        return converted(VariantToNative(type, size, value, native));
+    case ftSmallint:
+    case ftWord:
+    case ftInteger:
+    case ftAutoInc:
+    case ftLargeint: {
+        // SQLite keeps text, blobs and fractions against an integer column.
+        if (kind == QMetaType::QString || kind == QMetaType::QByteArray) return TNativeFit::None;
+        bool ok = false;
+        qint64 n = 0;
+        if (kind == QMetaType::Double || kind == QMetaType::Float) {
+            const double d = value.toDouble();
+            ok = d == std::trunc(d) && std::fabs(d) < 9.2e18;
+            n = ok ? qint64(d) : 0;
+        } else {
+            n = value.toLongLong(&ok);
+        }
+        if (!ok || !IntegerFitsType(type, n)) return TNativeFit::None;
+        return converted(VariantToNative(type, size, n, native));
+    }
     default:
-        return VariantToNative(type, size, value, native);
+        return converted(VariantToNative(type, size, value, native));
     }
 }
 

@@ -3,9 +3,11 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/Variants.h"
 #include "platform/db/NativeValue.h"
+#include "platform/engine/Database.h"
 #include "platform/engine/SqlValues.h"
 
 #include <QSqlDriver>
+#include <cmath>
 #include <cstring>
 #include <sqlite3.h>
 
@@ -81,25 +83,107 @@ template <typename T> void store(char* out, T value) {
     std::memcpy(out, &value, sizeof value);
 }
 
-// Text into a string slot of size bytes, cut at a character boundary.
-void storeText(char* out, const char* text, int length, int size) {
-    if (length > size) {
-        length = size;
-        // Step back over continuation bytes (10xxxxxx) to a character start.
-        while (length > 0 && (uchar(text[length]) & 0xC0) == 0x80)
-            --length;
+const char* textOf(sqlite3_stmt* statement, int index) {
+    return reinterpret_cast<const char*>(sqlite3_column_text(statement, index));
+}
+
+// A column's value as SQLite stores it, read by its own storage class (so
+// nothing is converted).
+QVariant storedValue(sqlite3_stmt* statement, int index, int kind) {
+    switch (kind) {
+    case SQLITE_INTEGER:
+        return qint64(sqlite3_column_int64(statement, index));
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(statement, index);
+    case SQLITE_BLOB: {
+        QByteArray bytes(static_cast<const char*>(sqlite3_column_blob(statement, index)),
+                         sqlite3_column_bytes(statement, index));
+        if (bytes.isNull()) bytes = QByteArray(""); // an empty value, not Null
+        return bytes;
     }
-    std::memcpy(out, text, size_t(length));
-    out[length] = 0;
+    default:
+        return QString::fromUtf8(textOf(statement, index), sqlite3_column_bytes(statement, index));
+    }
 }
 
 } // namespace
+
+// The native value when the column's storage class is the one its type
+// keeps; None for any other, which the general conversion then reads.
+TNativeFit TSqliteReader::ReadNative(sqlite3_stmt* statement, int index, int kind,
+                                     const Column& column, char* out) const {
+    switch (column.type) {
+    case ftString:
+        if (kind != SQLITE_TEXT) return TNativeFit::None;
+        return StoreNativeText(out, textOf(statement, index),
+                               sqlite3_column_bytes(statement, index), column.size);
+    case ftSmallint:
+    case ftWord:
+    case ftBoolean:
+    case ftInteger:
+    case ftAutoInc:
+    case ftLargeint: {
+        if (kind != SQLITE_INTEGER) return TNativeFit::None;
+        const qint64 v = sqlite3_column_int64(statement, index);
+        if (column.type == ftBoolean) {
+            store<qint16>(out, v != 0);
+            return v == 0 || v == 1 ? TNativeFit::Exact : TNativeFit::Nearest;
+        }
+        if (!IntegerFitsType(column.type, v)) return TNativeFit::None;
+        if (column.type == ftLargeint)
+            store<qint64>(out, v);
+        else if (column.type == ftSmallint)
+            store<qint16>(out, qint16(v));
+        else if (column.type == ftWord)
+            store<quint16>(out, quint16(v));
+        else
+            store<qint32>(out, qint32(v));
+        return TNativeFit::Exact;
+    }
+    case ftFloat:
+    case ftCurrency:
+        if (kind == SQLITE_FLOAT) {
+            store<double>(out, sqlite3_column_double(statement, index));
+            return TNativeFit::Exact;
+        }
+        if (kind == SQLITE_INTEGER) {
+            // NUMERIC columns keep whole numbers as integers, which a double
+            // holds exactly only up to 2^53.
+            const qint64 v = sqlite3_column_int64(statement, index);
+            const double d = double(v);
+            store<double>(out, d);
+            return std::fabs(d) < 9.2e18 && qint64(d) == v ? TNativeFit::Exact
+                                                           : TNativeFit::Nearest;
+        }
+        return TNativeFit::None;
+    case ftDate:
+    case ftTime:
+    case ftDateTime:
+        if (kind != SQLITE_TEXT) return TNativeFit::None;
+        // Text compares as text here: only the form this system writes is exact.
+        switch (IsoTextToNative(column.type, textOf(statement, index),
+                                sqlite3_column_bytes(statement, index), out)) {
+        case TIsoForm::Invalid:
+            return TNativeFit::None;
+        case TIsoForm::Canonical:
+            return TNativeFit::Exact;
+        default:
+            return TNativeFit::Nearest;
+        }
+    default:
+        return TNativeFit::None;
+    }
+}
 
 void TSqliteReader::ReadColumn(sqlite3_stmt* statement, int index, const Target& target) const {
     const int kind = sqlite3_column_type(statement, index);
     if (kind == SQLITE_NULL) return;
     const Column& column = columns_[size_t(index)];
     if (column.blob >= 0) {
+        // Another storage class than the column's (text in a blob column) is
+        // kept as stored, since SQLite never takes text and bytes for equal.
+        if (kind != (column.type == ftMemo ? SQLITE_TEXT : SQLITE_BLOB))
+            target.stored->append({index, storedValue(statement, index, kind)});
         const void* bytes = kind == SQLITE_BLOB
                                 ? sqlite3_column_blob(statement, index)
                                 : static_cast<const void*>(sqlite3_column_text(statement, index));
@@ -109,79 +193,19 @@ void TSqliteReader::ReadColumn(sqlite3_stmt* statement, int index, const Target&
         return;
     }
     char* out = target.data + column.offset + 1;
-    bool ok = true;
-    switch (column.type) {
-    case ftString:
-        // Values of other storage classes become text too, as SQLite writes them.
-        storeText(out, reinterpret_cast<const char*>(sqlite3_column_text(statement, index)),
-                  sqlite3_column_bytes(statement, index), column.size);
-        break;
-    case ftSmallint:
-    case ftWord:
-    case ftBoolean:
-    case ftInteger:
-    case ftAutoInc:
-    case ftLargeint: {
-        if (kind != SQLITE_INTEGER) {
-            ok = false;
-            break;
-        }
-        const qint64 v = sqlite3_column_int64(statement, index);
-        if (column.type == ftLargeint)
-            store<qint64>(out, v);
-        else if (column.type == ftBoolean)
-            store<qint16>(out, v != 0);
-        else if (column.type == ftSmallint)
-            store<qint16>(out, qint16(v));
-        else if (column.type == ftWord)
-            store<quint16>(out, quint16(v));
-        else
-            store<qint32>(out, qint32(v));
-        break;
+    TNativeFit fit = ReadNative(statement, index, kind, column, out);
+    if (fit == TNativeFit::Exact) {
+        target.data[column.offset] = TRecordBuffer::kValue;
+        return;
     }
-    case ftFloat:
-    case ftCurrency:
-        if (kind == SQLITE_INTEGER || kind == SQLITE_FLOAT)
-            store<double>(out, sqlite3_column_double(statement, index));
-        else
-            ok = false;
-        break;
-    case ftDate:
-    case ftTime:
-    case ftDateTime:
-        ok = kind == SQLITE_TEXT &&
-             IsoTextToNative(column.type,
-                             reinterpret_cast<const char*>(sqlite3_column_text(statement, index)),
-                             sqlite3_column_bytes(statement, index), out);
-        break;
-    default:
-        ok = false;
-        break;
-    }
-    if (!ok) {
-        // Other types, and values stored in another form than the column's
-        // (a number kept as text): the general conversion.
-        QVariant value;
-        switch (kind) {
-        case SQLITE_INTEGER:
-            value = qint64(sqlite3_column_int64(statement, index));
-            break;
-        case SQLITE_FLOAT:
-            value = sqlite3_column_double(statement, index);
-            break;
-        case SQLITE_BLOB:
-            value = QByteArray(static_cast<const char*>(sqlite3_column_blob(statement, index)),
-                               sqlite3_column_bytes(statement, index));
-            break;
-        default:
-            value = QString::fromUtf8(
-                reinterpret_cast<const char*>(sqlite3_column_text(statement, index)),
-                sqlite3_column_bytes(statement, index));
-            break;
-        }
-        ok = SqlToNative(column.type, column.size, value, out);
-    }
-    if (ok) target.data[column.offset] = 1;
+    QVariant stored = storedValue(statement, index, kind);
+    const bool longText = column.type == ftString && kind == SQLITE_TEXT;
+    if (fit == TNativeFit::None &&
+        SqlToNative(column.type, column.size, stored, out, TDriverKind::SQLite) != TNativeFit::None)
+        fit = TNativeFit::Nearest; // a number kept as text, a text in a number column...
+    target.stored->append({index, std::move(stored)});
+    if (fit != TNativeFit::None)
+        target.data[column.offset] = longText ? TRecordBuffer::kHeldBeside : TRecordBuffer::kValue;
 }
 
 void TSqliteReader::Select(const QString& sql, const QVariantList& values,

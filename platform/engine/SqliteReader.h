@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/FieldDefs.h"
+#include "platform/db/NativeValue.h"
 #include "platform/db/RecordBuffer.h"
 
 #include <QByteArray>
@@ -19,14 +20,18 @@ namespace nuv {
 // Reads SELECT results of an SQLite connection through its raw handle,
 // writing each column straight into the native slots of a record's data
 // area: the Qt driver would make a QVariant and a UTF-16 copy of every value
-// first, which costs more than the rest of reading a table.
+// first, which costs more than the rest of reading a table. A value its slot
+// cannot reproduce exactly (SQLite keeps any value in any column) is also
+// kept as stored, which is the only time a row allocates.
 class TSqliteReader {
 public:
     // Where one row goes: a zeroed data area of the layout's DataSize, the
-    // blob values (BlobCount of them, all Null) and the row identity.
+    // blob values (BlobCount of them, all Null), the stored values (empty;
+    // see TRecordBuffer::Stored) and the row identity.
     struct Target {
         char* data = nullptr;
         QList<QByteArray>* blobs = nullptr;
+        QList<TStoredValue>* stored = nullptr;
         TRecordId* identity = nullptr;
     };
 
@@ -54,6 +59,8 @@ private:
 
     sqlite3_stmt* Prepare(const QString& sql);
     void Bind(sqlite3_stmt* statement, const QVariantList& values);
+    TNativeFit ReadNative(sqlite3_stmt* statement, int index, int kind, const Column& column,
+                          char* out) const;
     void ReadColumn(sqlite3_stmt* statement, int index, const Target& target) const;
     [[noreturn]] void Fail();
 

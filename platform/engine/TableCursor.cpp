@@ -134,8 +134,15 @@ void TTableCursor::Fail(const QSqlQuery& q) const {
 
 QString TTableCursor::SelectList() const {
     QStringList columns;
-    for (int i = 0; i < defs_.Count(); ++i)
-        columns << Column(i);
+    for (int i = 0; i < defs_.Count(); ++i) {
+        // PostgreSQL's text of numbers and times is exact (the Qt driver would
+        // give doubles and milliseconds), so a record can be named by it.
+        const TFieldType type = defs_.Items(i).DataType;
+        const bool asText = db_->Driver() == TDriverKind::PostgreSQL &&
+                            (type == ftFloat || type == ftCurrency || type == ftDate ||
+                             type == ftTime || type == ftDateTime);
+        columns << (asText ? "CAST(" + Column(i) + " AS TEXT)" : Column(i));
+    }
     columns += identity_;
     return "SELECT " + columns.join(", ") + " FROM " + dialect_.QuoteIdentifier(table_);
 }
@@ -172,23 +179,18 @@ TTableCursor::Where TTableCursor::BaseWhere() const {
     return where;
 }
 
-// Rows after (or before) key in the order of the sort columns and identity,
-// with Null ordered first.
+// Rows after (or before) key (SqlKeyOf) in the order of the sort columns and
+// identity, with Null ordered first.
 void TTableCursor::AddKeyCondition(Where& where, const QVariantList& key, bool after) const {
     QStringList columns;
-    QList<TFieldType> types;
     for (int c : orderColumns_) {
         QString collate = defs_.Items(c).DataType == ftString && orderCaseInsensitive_ &&
                                   dialect_.RowIdColumn() == "rowid"
                               ? " COLLATE NOCASE"
                               : "";
         columns << Column(c) + collate;
-        types << defs_.Items(c).DataType;
     }
-    for (const QString& id : identity_) {
-        columns << id;
-        types << ftLargeint;
-    }
+    columns += identity_;
     QStringList alternatives;
     QVariantList bound;
     for (qsizetype i = 0; i < columns.size(); ++i) {
@@ -199,7 +201,7 @@ void TTableCursor::AddKeyCondition(Where& where, const QVariantList& key, bool a
                 terms << columns[j] + " IS NULL";
             } else {
                 terms << columns[j] + " = ?";
-                termValues << VariantToSql(types[j], key[j], db_->Driver());
+                termValues << key[j];
             }
         }
         if (after) {
@@ -207,12 +209,12 @@ void TTableCursor::AddKeyCondition(Where& where, const QVariantList& key, bool a
                 terms << columns[i] + " IS NOT NULL";
             } else {
                 terms << columns[i] + " > ?";
-                termValues << VariantToSql(types[i], key[i], db_->Driver());
+                termValues << key[i];
             }
         } else {
             if (VarIsNull(key[i])) continue; // nothing comes before Null
             terms << "(" + columns[i] + " < ? OR " + columns[i] + " IS NULL)";
-            termValues << VariantToSql(types[i], key[i], db_->Driver());
+            termValues << key[i];
         }
         alternatives << "(" + terms.join(" AND ") + ")";
         bound += termValues;
@@ -228,6 +230,7 @@ void TTableCursor::ClearRow(Row& row) const {
         row.blobs = QList<QByteArray>(layout_.BlobCount);
     else if (!row.blobs.isEmpty())
         row.blobs.clear();
+    if (!row.stored.isEmpty()) row.stored = QList<TStoredValue>();
     row.identity.clear();
     row.id = -1;
     row.accepted = true;
@@ -244,8 +247,13 @@ void TTableCursor::ReadRow(QSqlQuery& q, Row& row) {
             continue;
         }
         const TFieldSlot& slot = layout_.DataSlots[i];
-        if (SqlToNative(def.DataType, def.Size, v, row.data.data() + slot.Offset + 1))
-            row.data[size_t(slot.Offset)] = 1;
+        const TNativeFit fit = SqlToNative(def.DataType, def.Size, v,
+                                           row.data.data() + slot.Offset + 1, db_->Driver());
+        if (fit != TNativeFit::Exact) row.stored.append({i, v});
+        if (fit != TNativeFit::None)
+            row.data[size_t(slot.Offset)] = fit == TNativeFit::Nearest && def.DataType == ftString
+                                                ? TRecordBuffer::kHeldBeside
+                                                : TRecordBuffer::kValue;
     }
     QVariantList identity;
     for (qsizetype i = 0; i < identity_.size(); ++i)
@@ -254,19 +262,44 @@ void TTableCursor::ReadRow(QSqlQuery& q, Row& row) {
     if (!numericIdentity_) row.identity = identity;
 }
 
+const QVariant* TTableCursor::Row::StoredValue(int column) const {
+    for (const TStoredValue& s : stored)
+        if (s.Column == column) return &s.Value;
+    return nullptr;
+}
+
 // The sort column values and the identity: where the row stands in the order.
 QVariantList TTableCursor::KeyOf(const Row& row) const {
     QVariantList key;
     for (int c : orderColumns_) {
         const TFieldSlot& slot = layout_.DataSlots[c];
-        key << (row.data[size_t(slot.Offset)]
-                    ? NativeToVariant(defs_.Items(c).DataType, row.data.data() + slot.Offset + 1)
-                    : QVariant());
+        const char flag = row.data[size_t(slot.Offset)];
+        if (flag == TRecordBuffer::kHeldBeside)
+            key << row.StoredValue(c)->toString();
+        else if (flag == TRecordBuffer::kValue)
+            key << NativeToVariant(defs_.Items(c).DataType, row.data.data() + slot.Offset + 1);
+        else
+            key << QVariant();
     }
     if (numericIdentity_)
         key << QVariant(qint64(row.id));
     else
         key += row.identity;
+    return key;
+}
+
+// The key as the values to bind: what the engine stored where the native
+// value is not exact, or the next page would start at a nearby value and
+// could hold the row again.
+QVariantList TTableCursor::SqlKeyOf(const Row& row) const {
+    QVariantList key = KeyOf(row);
+    for (qsizetype i = 0; i < orderColumns_.size(); ++i) {
+        const int c = orderColumns_[i];
+        if (const QVariant* stored = row.StoredValue(c))
+            key[i] = *stored;
+        else if (!VarIsNull(key[i]))
+            key[i] = VariantToSql(defs_.Items(c).DataType, key[i], db_->Driver());
+    }
     return key;
 }
 
@@ -317,7 +350,7 @@ void TTableCursor::SelectInto(std::vector<Row>& rows, const Where& where, bool a
             rows.reserve(size_t(limit));
             reader_->Select(sql, where.values, [&] {
                 Row& row = nextRow();
-                return TSqliteReader::Target{row.data.data(), &row.blobs, &row.id};
+                return TSqliteReader::Target{row.data.data(), &row.blobs, &row.stored, &row.id};
             });
         } else {
             QSqlQuery& q = Run(sql, where.values);
@@ -337,9 +370,7 @@ void TTableCursor::SelectInto(std::vector<Row>& rows, const Where& where, bool a
 
 bool TTableCursor::Accept(Row& row) {
     if (!filter_) return row.accepted = true;
-    std::memcpy(scratch_.Bytes.data(), row.data.data(), row.data.size());
-    scratch_.Blobs = row.blobs;
-    scratch_.Id = row.id;
+    CopyOut(row, scratch_);
     return row.accepted = filter_(scratch_);
 }
 
@@ -390,7 +421,7 @@ TGetResult TTableCursor::Step(int direction) {
             if ((pos_ == Pos::Bof && direction < 0) || (pos_ == Pos::Eof && direction > 0))
                 return direction < 0 ? grBOF : grEOF;
             if (pos_ == Pos::OnRow) {
-                QVariantList key = KeyOf(page_[size_t(index_)]);
+                QVariantList key = SqlKeyOf(page_[size_t(index_)]);
                 LoadPage(&key, direction > 0);
             } else {
                 LoadPage(nullptr, direction > 0);
@@ -409,6 +440,7 @@ TGetResult TTableCursor::Step(int direction) {
 void TTableCursor::CopyOut(const Row& row, TRecordBuffer& buffer) const {
     std::memcpy(buffer.Bytes.data(), row.data.data(), row.data.size());
     buffer.Blobs = row.blobs;
+    buffer.Stored = row.stored;
     buffer.Id = row.id;
 }
 
@@ -486,7 +518,7 @@ qint64 TTableCursor::RecordCount() {
 
 qint64 TTableCursor::RecNo() {
     if (pos_ != Pos::OnRow) return -1;
-    QVariantList key = KeyOf(page_[size_t(index_)]);
+    QVariantList key = SqlKeyOf(page_[size_t(index_)]);
     Where where = BaseWhere();
     AddKeyCondition(where, key, false);
     qint64 before = 0;
@@ -531,38 +563,51 @@ void TTableCursor::SetRecNo(qint64 recNo) {
 // ---------------------------------------------------------------------------
 // Writing
 
+// Every column equals what was read: the value the engine stored where the
+// native value is not exact (a time with microseconds, a NUMERIC of 19
+// digits, text in a number column), else the native value, which then
+// names the stored one exactly. No tolerance: a change of any size by
+// another user leaves no row to update.
 void TTableCursor::WhereOriginal(Where& where, const TRecordBuffer& original) const {
     for (int i = 0; i < defs_.Count(); ++i) {
         const TFieldDef& def = defs_.Items(i);
-        int blob = layout_.BlobIndexes[i];
+        const int blob = layout_.BlobIndexes[i];
         QVariant v;
-        if (blob >= 0) {
+        if (const QVariant* stored = original.StoredValue(i)) {
+            v = *stored;
+        } else if (blob >= 0) {
             const QByteArray& b = original.Blobs[blob];
             if (!b.isNull())
                 v = def.DataType == ftMemo ? QVariant(QString::fromUtf8(b)) : QVariant(b);
-        } else {
-            const TFieldSlot& slot = layout_.DataSlots[i];
-            if (!original.IsNull(slot))
-                v = NativeToSql(def.DataType, original.Value(slot), db_->Driver());
+        } else if (const TFieldSlot& slot = layout_.DataSlots[i]; !original.IsNull(slot)) {
+            v = NativeToSql(def.DataType, original.Value(slot), db_->Driver());
         }
-        if (VarIsNull(v)) {
+        if (VarIsNull(v))
             where.And(Column(i) + " IS NULL");
-        } else if (def.DataType == ftFloat || def.DataType == ftCurrency) {
-            // Stored and read back through text on some engines: compare closely, not bit for bit.
-            where.And("ABS(" + Column(i) + " - ?) <= 1e-9 * (1 + ABS(?))", {v, v});
-        } else if (db_->Driver() == TDriverKind::SQLite &&
-                   (def.DataType == ftDate || def.DataType == ftTime ||
-                    def.DataType == ftDateTime)) {
-            // SQLite keeps dates as text that other programs may have written
-            // in another form ("10:00:00" for "10:00:00.000"): compare values.
-            static const char* const forms[] = {"date(%1)", "strftime('%H:%M:%f', %1)",
-                                                "strftime('%Y-%m-%d %H:%M:%f', %1)"};
-            int form = def.DataType == ftDate ? 0 : def.DataType == ftTime ? 1 : 2;
-            where.And(QString(forms[form]).arg(Column(i)) + " = ?", {v});
-        } else {
+        else
             where.And(Column(i) + " = ?", {v});
-        }
     }
+}
+
+QVariant TTableCursor::ValueToWrite(int column, const TRecordBuffer& buffer) const {
+    const TFieldDef& def = defs_.Items(column);
+    const TFieldSlot& slot = layout_.DataSlots[column];
+    if (def.DataType != ftString)
+        return NativeToSql(def.DataType, buffer.Value(slot), db_->Driver());
+    QString text;
+    qsizetype characters;
+    const QVariant* stored = buffer.IsHeldBeside(slot) ? buffer.StoredValue(column) : nullptr;
+    if (stored) {
+        text = stored->toString();
+        characters = CharacterCount(text);
+    } else {
+        const char* utf8 = buffer.Value(slot);
+        const qsizetype length = qsizetype(strnlen(utf8, size_t(slot.Size)));
+        text = QString::fromUtf8(utf8, length);
+        characters = Utf8CharacterCount(utf8, length);
+    }
+    if (characters > def.Size) throw EDatabaseError(STextTooLong, def.Name, def.Size);
+    return text;
 }
 
 void TTableCursor::ExplainNoRowsAffected(TRecordId id) {
@@ -590,7 +635,7 @@ void TTableCursor::InsertRecord(TRecordBuffer& buffer, TRecordId) {
         } else {
             const TFieldSlot& slot = layout_.DataSlots[i];
             if (buffer.IsNull(slot)) continue; // the engine's default or number
-            v = NativeToSql(def.DataType, buffer.Value(slot), db_->Driver());
+            v = ValueToWrite(i, buffer);
         }
         columns << Column(i);
         marks << "?";
@@ -644,8 +689,7 @@ void TTableCursor::ModifyRecord(TRecordBuffer& buffer, const TRecordBuffer& orig
             (now[0] == 0 || std::memcmp(now + 1, was + 1, size_t(slot.Size)) == 0))
             continue;
         sets << Column(i) + " = ?";
-        values << (now[0] ? NativeToSql(def.DataType, now + 1, db_->Driver())
-                          : QVariant(QMetaType(QMetaType::QString)));
+        values << (now[0] ? ValueToWrite(i, buffer) : QVariant(QMetaType(QMetaType::QString)));
     }
     TRecordId id = original.Id;
     if (!sets.isEmpty()) {
@@ -806,7 +850,7 @@ TRecordId TTableCursor::FindRecord(const QList<int>& columns, const QVariantList
         }
         if (int(rows.size()) < limit) return -1;
         Where next = where;
-        AddKeyCondition(next, KeyOf(rows.back()), true);
+        AddKeyCondition(next, SqlKeyOf(rows.back()), true);
         rows = Select(next, true, limit);
     }
 }

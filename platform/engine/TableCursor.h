@@ -68,7 +68,10 @@ private:
         QVariantList identity; // the identity's values, when it is not a number
         std::vector<char> data;
         QList<QByteArray> blobs;
+        QList<TStoredValue> stored; // see TRecordBuffer::Stored
         bool accepted = true;
+
+        const QVariant* StoredValue(int column) const;
     };
     enum class Pos { Bof, Eof, OnRow };
     struct Where {
@@ -90,6 +93,7 @@ private:
     void ClearRow(Row& row) const;
     void ReadRow(QSqlQuery& q, Row& row);
     QVariantList KeyOf(const Row& row) const;
+    QVariantList SqlKeyOf(const Row& row) const;
     bool Accept(Row& row);
     void LoadPage(const QVariantList* fromKey, bool forward);
     TGetResult Step(int direction);
@@ -98,6 +102,9 @@ private:
     TRecordId IdOf(const QVariantList& identity);
     void WhereIdentity(Where& where, TRecordId id) const;
     void WhereOriginal(Where& where, const TRecordBuffer& original) const;
+    // The value to bind for a column of buffer; raises EDatabaseError for a
+    // text of more characters than the column's size.
+    QVariant ValueToWrite(int column, const TRecordBuffer& buffer) const;
     [[noreturn]] void Fail(const QSqlQuery& q) const;
     void ExplainNoRowsAffected(TRecordId id);
     void Invalidate();

@@ -6,7 +6,7 @@
 namespace nuv::test {
 
 // An open in-memory table with one column of every field type, named after
-// its type ("String" holds 10 bytes), standing on a new appended record.
+// its type ("String" holds 10 characters), standing on a new appended record.
 class AllTypesTable {
 public:
     AllTypesTable() {

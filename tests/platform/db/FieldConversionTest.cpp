@@ -59,11 +59,14 @@ const ConversionCase ConversionCases[] = {
     {ftTime, "6:00:00.250", "06:00:00.250", QTime(6, 0, 0, 250), "06:00:00.250", std::nullopt,
      (6 * 3600000 + 250) / 86400000.0},
     {ftDateTime, QDateTime(QDate(2024, 3, 5), QTime(12, 0), Qt::UTC), "2024-03-05 12:00:00",
-     QDateTime(QDate(2024, 3, 5), QTime(12, 0), Qt::UTC), "2024-03-05 12:00:00", std::nullopt, 45356.5},
+     QDateTime(QDate(2024, 3, 5), QTime(12, 0), Qt::UTC), "2024-03-05 12:00:00", std::nullopt,
+     45356.5},
     {ftDateTime, "2024-03-05T06:00", "2024-03-05 06:00:00",
-     QDateTime(QDate(2024, 3, 5), QTime(6, 0), Qt::UTC), "2024-03-05 06:00:00", std::nullopt, 45356.25},
+     QDateTime(QDate(2024, 3, 5), QTime(6, 0), Qt::UTC), "2024-03-05 06:00:00", std::nullopt,
+     45356.25},
     {ftDateTime, QDate(1899, 12, 29), "1899-12-29 00:00:00",
-     QDateTime(QDate(1899, 12, 29), QTime(0, 0), Qt::UTC), "1899-12-29 00:00:00", std::nullopt, -1.0},
+     QDateTime(QDate(1899, 12, 29), QTime(0, 0), Qt::UTC), "1899-12-29 00:00:00", std::nullopt,
+     -1.0},
     {ftDateTime, N, "", N, "", std::nullopt, 0.0},
     {ftMemo, QString::fromUtf8("Grüße"), QString::fromUtf8("Grüße"), QString::fromUtf8("Grüße"),
      "(MEMO)", std::nullopt, std::nullopt},
@@ -104,8 +107,12 @@ TEST(FieldConversion, TypedSettersConvertToTheFieldsType) {
     s->SetAsBoolean(true);
     EXPECT_EQ(s->AsString(), "True");
     EXPECT_TRUE(s->AsBoolean());
-    s->SetAsDateTime(QDateTime(QDate(2024, 3, 5), QTime(8, 15), Qt::UTC));
-    EXPECT_EQ(s->AsString(), "2024-03-05"); // cut to the field's 10 bytes
+    // "2024-03-05 08:15:00" does not fit the field's 10 characters.
+    EXPECT_THROW(s->SetAsDateTime(QDateTime(QDate(2024, 3, 5), QTime(8, 15), Qt::UTC)),
+                 EDatabaseError);
+    EXPECT_EQ(s->AsString(), "True");
+    s->SetAsVariant(QDate(2024, 3, 5));
+    EXPECT_EQ(s->AsString(), "2024-03-05");
     EXPECT_EQ(s->AsDateTime(), QDateTime(QDate(2024, 3, 5), QTime(0, 0), Qt::UTC));
     s->SetAsString("8:15");
     EXPECT_THROW(s->AsDateTime(), EConvertError);
@@ -281,24 +288,35 @@ TEST(FieldConversion, GettersOfTypesThatDoNotConvertRaiseAccessErrors) {
               "Cannot access field 'Memo' as type Float");
 }
 
-TEST(FieldConversion, LongTextIsCutAtACharacterBoundary) {
+TEST(FieldConversion, TextIsKeptWholeUpToSizeCharacters) {
     AllTypesTable t;
-    TField* s = t.Field(ftString); // 10 bytes
+    TField* s = t.Field(ftString); // 10 characters
     const struct {
-        QString in, out;
+        QString in;
+        bool fits;
     } cases[] = {
-        {"abcdefghijkl", "abcdefghij"},
-        {QString::fromUtf8("aäöüß"), QString::fromUtf8("aäöüß")},          // 9 bytes
-        {QString::fromUtf8("ääääää"), QString::fromUtf8("äääää")},         // 12 -> 10
-        {QString::fromUtf8("abcdefghi€"), QString::fromUtf8("abcdefghi")}, // € needs 3
-        {QString::fromUtf8("a€€€"), QString::fromUtf8("a€€€")},            // exactly 10
-        {QString::fromUtf8("ab€€€"), QString::fromUtf8("ab€€")},           // 11 -> 8
-        {QString::fromUtf8("a\U0001F600\U0001F600\U0001F600"),
-         QString::fromUtf8("a\U0001F600\U0001F600")},
+        {"abcdefghij", true},
+        {"abcdefghijkl", false},
+        {QString::fromUtf8("aäöüß"), true},
+        {QString::fromUtf8("ääääää"), true},     // 12 bytes
+        {QString::fromUtf8("abcdefghi€"), true}, // 12 bytes
+        {QString::fromUtf8("ab€€€"), true},
+        {QString::fromUtf8("ääääääääää"), true},       // 20 bytes
+        {QString::fromUtf8("äääääääääää"), false},     // 11 characters
+        {QString::fromUtf8("a\U0001F600\U0001F600\U0001F600"), true},
+        {QString::fromUtf8("abcdefghi\U0001F600"), true}, // 11 UTF-16 units
+        {QString::fromUtf8("abcdefghij\U0001F600"), false},
     };
     for (const auto& c : cases) {
-        s->SetAsString(c.in);
-        EXPECT_EQ(s->AsString(), c.out) << c.in.toStdString();
+        SCOPED_TRACE(c.in.toStdString());
+        s->SetAsString("before");
+        if (c.fits) {
+            s->SetAsString(c.in);
+            EXPECT_EQ(s->AsString(), c.in);
+        } else {
+            EXPECT_THROW(s->SetAsString(c.in), EDatabaseError);
+            EXPECT_EQ(s->AsString(), "before");
+        }
     }
 }
 
@@ -315,7 +333,8 @@ struct NativeCase {
 };
 
 TEST(FieldConversion, NativeBytesRoundTripExactly) {
-    const QByteArray text = QByteArray("h\xc3\xa9llo") + QByteArray(5, '\0'); // 10 + terminator
+    // 10 characters of up to 4 bytes each, and the terminator.
+    const QByteArray text = QByteArray("h\xc3\xa9llo") + QByteArray(35, '\0');
     const NativeCase cases[] = {
         {ftString, QString::fromUtf8("héllo"), text},
         {ftSmallint, -2, bytesOf<qint16>(-2)},
