@@ -4,6 +4,7 @@
 #include "platform/core/Variants.h"
 #include "platform/db/NativeValue.h"
 #include "platform/engine/SqlValues.h"
+#include "platform/engine/SqliteHandle.h"
 
 #include <QSqlDriver>
 #include <cstring>
@@ -33,7 +34,7 @@ TSqliteReader::~TSqliteReader() {
 }
 
 void TSqliteReader::Fail() {
-    throw EDatabaseError(QString::fromUtf8(sqlite3_errmsg(db_)));
+    throw SqliteError(db_);
 }
 
 sqlite3_stmt* TSqliteReader::Prepare(const QString& sql) {
