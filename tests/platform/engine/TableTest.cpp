@@ -329,13 +329,11 @@ TEST_P(TableTest, FiltersGiveTheSameRecordsInTheEngineAndOutside) {
 
 TEST_P(TableTest, DatesWrittenByOtherProgramsAreReadAndUpdated) {
     // Other programs write dates without milliseconds, or a time without seconds.
-    Exec("CREATE TABLE stamps (id INTEGER PRIMARY KEY, at TIMESTAMP, day DATE, tm TIME, note "
-         "VARCHAR(10))");
+    Exec("CREATE TABLE stamps (id INTEGER PRIMARY KEY, at TIMESTAMP, day DATE, tm TIME, note VARCHAR(10))");
     Exec("INSERT INTO stamps VALUES (1, '2021-03-04 05:06:07', '2021-03-04', '10:00', 'a')");
     TTable t;
     OpenPeople(t, "stamps");
-    EXPECT_EQ(t.FieldByName("at")->AsDateTime(),
-              QDateTime(QDate(2021, 3, 4), QTime(5, 6, 7), Qt::UTC));
+    EXPECT_EQ(t.FieldByName("at")->AsDateTime(), QDateTime(QDate(2021, 3, 4), QTime(5, 6, 7), Qt::UTC));
     EXPECT_EQ(t.FieldByName("day")->AsDateTime().date(), QDate(2021, 3, 4));
     EXPECT_EQ(t.FieldByName("tm")->AsDateTime().time(), QTime(10, 0));
     t.Edit();
