@@ -125,6 +125,34 @@ TEST_P(DatabaseTest, TransactionsCommitAndRollBack) {
     EXPECT_EQ(count(), 2);
 }
 
+// SQLite keeps a transaction whose statement failed; PostgreSQL fails it
+// whole, and its COMMIT rolls back.
+TEST_P(DatabaseTest, CommitAfterAFailedStatementSaysWhatBecameOfTheTransaction) {
+    Exec("CREATE TABLE t (id INTEGER PRIMARY KEY)");
+    TDatabase db;
+    db.SetAliasName("Test");
+    db.Open();
+    db.StartTransaction();
+    db.Execute("INSERT INTO t VALUES (1)");
+    const QString failed = ErrorOf([&] { db.Execute("INSERT INTO t VALUES (1)"); });
+    EXPECT_TRUE(failed.startsWith(DatabasePlace() + ": ")) << failed.toStdString();
+    EXPECT_TRUE(db.InTransaction());
+    if (Driver() == TDriverKind::SQLite) {
+        db.Commit();
+        EXPECT_EQ(Scalar("SELECT count(*) FROM t").toInt(), 1);
+    } else {
+        EXPECT_EQ(ErrorOf([&] { db.Commit(); }),
+                  DatabasePlace() +
+                      ": The transaction was rolled back instead: a statement in it had failed");
+        EXPECT_EQ(Scalar("SELECT count(*) FROM t").toInt(), 0);
+    }
+    EXPECT_FALSE(db.InTransaction());
+    db.StartTransaction();
+    db.Execute("INSERT INTO t VALUES (2)");
+    db.Commit();
+    EXPECT_EQ(Scalar("SELECT count(*) FROM t WHERE id = 2").toInt(), 1);
+}
+
 TEST_P(DatabaseTest, ExecuteReportsRowsAndTheEngineMessage) {
     Exec("CREATE TABLE t (id INTEGER PRIMARY KEY, n INTEGER)");
     Exec("INSERT INTO t VALUES (1, 10), (2, 20), (3, 30)");

@@ -77,6 +77,7 @@ TEST_P(LostConnectionTest, EveryLaterErrorSaysSoTheTransactionEndsAndReopeningWo
         const char* what;
         Step before; // while the connection stands, in the transaction
         Step after;  // the operation that meets the lost connection
+        bool editing = false;
     } const cases[] = {
         {"open a table", nullptr, [](TDatabase&, Scene& s) { s.table = OpenTable(kDatabase); }},
         {"read more rows of a query",
@@ -93,7 +94,7 @@ TEST_P(LostConnectionTest, EveryLaterErrorSaysSoTheTransactionEndsAndReopeningWo
              s.table->Edit();
              s.table->FieldByName("n")->SetAsInteger(-1);
          },
-         [](TDatabase&, Scene& s) { s.table->Post(); }},
+         [](TDatabase&, Scene& s) { s.table->Post(); }, true},
         {"commit", [](TDatabase& db, Scene&) { db.Execute("UPDATE t SET n = -1"); },
          [](TDatabase& db, Scene&) { db.Commit(); }},
         {"roll back", nullptr, [](TDatabase& db, Scene&) { db.Rollback(); }},
@@ -107,7 +108,7 @@ TEST_P(LostConnectionTest, EveryLaterErrorSaysSoTheTransactionEndsAndReopeningWo
 
         ExpectLost(DatabaseErrorOf([&] { c.after(db_, scene); }));
         EXPECT_FALSE(db_.InTransaction());
-        if (scene.table && c.before) {
+        if (c.editing) {
             EXPECT_EQ(scene.table->State(), dsEdit);
             EXPECT_EQ(scene.table->FieldByName("n")->AsInteger(), -1);
         }
