@@ -3,7 +3,10 @@
 #include "platform/core/Exceptions.h"
 #include "platform/db/DataSet.h"
 #include "platform/engine/AliasStore.h"
+#include "platform/engine/EngineError.h"
+#include "platform/engine/PgHandle.h"
 #include "platform/engine/SqlDialect.h"
+#include "platform/engine/SqliteHandle.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -24,13 +27,13 @@ constexpr const char* SAliasDriverUnknown = "Unknown driver '%s' for alias '%s'"
 constexpr const char* SDriverMissing = "The Qt SQL driver %s is not installed";
 constexpr const char* SFolderMissing = "Folder '%s' does not exist";
 constexpr const char* SDatabaseFileMissing = "Database file '%s' does not exist";
-constexpr const char* SSqliteError = "%s: %s";
 constexpr const char* SInvalidPort = "Invalid port '%s' in alias '%s'";
 constexpr const char* SCannotConnect = "Cannot connect to database '%s' on '%s' as user '%s': %s";
 constexpr const char* STransactionActive = "Transaction already active";
 constexpr const char* SNoTransaction = "No transaction active";
+constexpr const char* SFailedTransactionRolledBack =
+    "The transaction was rolled back instead: a statement in it had failed";
 
-constexpr int kBusyTimeoutMs = 5000;
 constexpr int kConnectTimeoutSeconds = 10;
 
 QString NextConnectionName() {
@@ -57,29 +60,48 @@ QString SqliteUri(const QString& file) {
     return "file:" + QString::fromLatin1(QUrl::toPercentEncoding(path, "/")) + "?mode=rw";
 }
 
-void OpenSqlite(QSqlDatabase& db, const TAliasDef& alias) {
+void OpenSqlite(QSqlDatabase& db, const TAliasDef& alias, int lockTimeoutMs) {
     const QString folder = alias.Params.value("PATH");
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         throw EDatabaseError(SFolderMissing, folder);
     const QString file = TDatabase::SqliteFileName(folder);
     if (!QFileInfo(file).isFile()) throw EDatabaseError(SDatabaseFileMissing, file);
 
-    db.setDatabaseName(SqliteUri(file));
+    // Links followed, as SQLite names the file in the messages of later
+    // reads and writes.
+    const QString path = QFileInfo(file).canonicalFilePath();
+    db.setDatabaseName(SqliteUri(path));
     db.setConnectOptions(
-        QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
-    if (!db.open()) throw EDatabaseError(SSqliteError, file, EngineText(db.lastError()));
+        QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(lockTimeoutMs));
+    if (!db.open()) throw EDatabaseError(EngineMessage(path, EngineText(db.lastError())));
 
-    // Reads come first: a damaged or foreign file fails here, before the
-    // journal mode is set, which would write to it.
     QSqlQuery query(db);
-    for (const char* sql : {"PRAGMA schema_version", "SELECT count(*) FROM sqlite_master",
-                            "PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL"}) {
+    const auto run = [&](const char* sql) {
         if (!query.exec(QString::fromLatin1(sql)))
-            throw EDatabaseError(SSqliteError, file, EngineText(query.lastError()));
+            throw EDatabaseError(EngineMessage(path, EngineText(query.lastError())));
+        return query.next() ? query.value(0).toString() : QString();
+    };
+    // Reads come first: a damaged or foreign file fails here, before
+    // anything could write to it.
+    run("PRAGMA schema_version");
+    run("SELECT count(*) FROM sqlite_master");
+    // A write-ahead log lets readers work beside a writer. Switching to it
+    // rewrites the file's header, so a file in another mode is read through
+    // first: one that does not read through whole stays as it is, and its
+    // damage shows where it is read. A file switched once stays switched.
+    if (run("PRAGMA journal_mode") != QLatin1String("wal")) {
+        const bool whole = query.exec(QStringLiteral("PRAGMA quick_check(1)")) && query.next() &&
+                           query.value(0).toString() == QLatin1String("ok");
+        query.finish();
+        // A file another connection holds, or one we may only read, keeps
+        // its mode too.
+        if (whole) query.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+        query.finish();
     }
+    run("PRAGMA synchronous=FULL");
 }
 
-void OpenPostgres(QSqlDatabase& db, const TAliasDef& alias) {
+void OpenPostgres(QSqlDatabase& db, const TAliasDef& alias, int lockTimeoutMs) {
     const auto param = [&](const char* key) { return alias.Params.value(key).trimmed(); };
     const QString host = param("SERVER NAME").isEmpty() ? param("HOST") : param("SERVER NAME");
     const QString database = param("DATABASE NAME");
@@ -104,9 +126,10 @@ void OpenPostgres(QSqlDatabase& db, const TAliasDef& alias) {
         throw EDatabaseError(SCannotConnect, database, host, user, reason);
     }
     QSqlQuery query(db);
-    for (const char* sql : {"SET client_encoding TO 'UTF8'", "SET DateStyle TO 'ISO'"}) {
-        if (!query.exec(QString::fromLatin1(sql)))
-            throw EDatabaseError(EngineText(query.lastError()));
+    for (const QString& sql :
+         {QStringLiteral("SET client_encoding TO 'UTF8'"), QStringLiteral("SET DateStyle TO 'ISO'"),
+          QStringLiteral("SET lock_timeout = %1").arg(lockTimeoutMs)}) {
+        if (!query.exec(sql)) throw EngineError(db, query.lastError());
     }
 }
 
@@ -205,9 +228,9 @@ void TDatabase::Connect() {
         QSqlDatabase db =
             AddConnection(*driver == TDriverKind::SQLite ? "QSQLITE" : "QPSQL", connectionName);
         if (*driver == TDriverKind::SQLite)
-            OpenSqlite(db, alias);
+            OpenSqlite(db, alias, session->LockTimeout());
         else
-            OpenPostgres(db, alias);
+            OpenPostgres(db, alias, session->LockTimeout());
         dialect_ = TSqlDialect::For(*driver);
     } catch (...) {
         // The connection object is gone by now; only Qt's entry is left.
@@ -216,7 +239,6 @@ void TDatabase::Connect() {
     }
     driver_ = *driver;
     connectionName_ = connectionName;
-    inTransaction_ = false;
     schema_.Clear();
     openIn_ = session;
     session->AddDatabase(this);
@@ -253,13 +275,12 @@ void TDatabase::Disconnect() {
     if (!connectionName_.isEmpty()) {
         {
             QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
-            if (inTransaction_) db.rollback();
+            if (InTransaction()) db.rollback();
             db.close();
         }
         QSqlDatabase::removeDatabase(connectionName_);
         connectionName_.clear();
     }
-    inTransaction_ = false;
     schema_.Clear();
     rollbackWatchers_.clear();
     dialect_.reset();
@@ -269,15 +290,27 @@ void TDatabase::Disconnect() {
 
 void TDatabase::CheckConnected() const {
     if (!Connected()) throw EDatabaseError(SDatabaseClosed, databaseName_);
+    // A PostgreSQL connection the server has closed stays ours until we
+    // close it; every use reports the loss.
+    const QSqlDatabase db = Connection();
+    if (!db.isOpen()) throw EngineError(db, QString());
 }
 
 void TDatabase::CheckInactive() const {
     if (Connected()) throw EDatabaseError(SDatabaseOpen);
 }
 
+bool TDatabase::InTransaction() const {
+    if (!Connected()) return false;
+    const QSqlDatabase db = Connection();
+    return driver_ == TDriverKind::SQLite ? SqliteInTransaction(db) : PgInTransaction(db);
+}
+
 void TDatabase::StartTransaction() {
     CheckConnected();
-    if (inTransaction_) throw EDatabaseError(STransactionActive);
+    if (InTransaction()) throw EDatabaseError(STransactionActive);
+    // Left from a transaction the engine ended by itself.
+    rollbackWatchers_.clear();
     QSqlDatabase db = Connection();
     if (driver_ == TDriverKind::SQLite) {
         // Taking the write lock at the start: a deferred transaction that
@@ -285,25 +318,32 @@ void TDatabase::StartTransaction() {
         // waiting would have done.
         QSqlQuery query(db);
         if (!query.exec(QStringLiteral("BEGIN IMMEDIATE")))
-            throw EDatabaseError(EngineText(query.lastError()));
+            throw EngineError(db, query.lastError());
     } else if (!db.transaction()) {
-        throw EDatabaseError(EngineText(db.lastError()));
+        throw EngineError(db, db.lastError());
     }
-    inTransaction_ = true;
 }
 
 void TDatabase::Commit() {
     CheckConnected();
-    if (!inTransaction_) throw EDatabaseError(SNoTransaction);
+    if (!InTransaction()) throw EDatabaseError(SNoTransaction);
     QSqlDatabase db = Connection();
-    if (!db.commit()) throw EDatabaseError(EngineText(db.lastError()));
+    const bool failedBefore = driver_ == TDriverKind::PostgreSQL && PgTransactionFailed(db);
+    if (!db.commit()) {
+        // A COMMIT that found a failed transaction rolled it back, and a lost
+        // connection took it along; SQLite keeps a transaction that may
+        // commit later (a busy database).
+        if (!InTransaction()) rollbackWatchers_.clear();
+        if (failedBefore && !InTransaction())
+            throw EDatabaseError(EngineMessage(DatabasePlace(db), SFailedTransactionRolledBack));
+        throw EngineError(db, db.lastError());
+    }
     rollbackWatchers_.clear();
-    inTransaction_ = false;
 }
 
 void TDatabase::Rollback() {
     CheckConnected();
-    if (!inTransaction_) throw EDatabaseError(SNoTransaction);
+    if (!InTransaction()) throw EDatabaseError(SNoTransaction);
     // Watchers read from the connection, while the transaction still stands.
     const auto watchers = std::exchange(rollbackWatchers_, {});
     for (const auto& watcher : watchers)
@@ -311,8 +351,7 @@ void TDatabase::Rollback() {
     QSqlDatabase db = Connection();
     // Tables made or dropped in the transaction are undone with it.
     schema_.Clear();
-    if (!db.rollback()) throw EDatabaseError(EngineText(db.lastError()));
-    inTransaction_ = false;
+    if (!db.rollback()) throw EngineError(db, db.lastError());
 }
 
 int TDatabase::Execute(const QString& sql, const QVariantList& values) {
@@ -330,7 +369,7 @@ int TDatabase::Execute(const QString& sql, const QVariantList& values) {
         ok = ok && query.exec();
     }
     if (driver_ == TDriverKind::PostgreSQL) SchemaChanged();
-    if (!ok) throw EDatabaseError(EngineText(query.lastError()));
+    if (!ok) throw EngineError(Connection(), query.lastError());
     return query.numRowsAffected();
 }
 

@@ -20,13 +20,20 @@ enum class TDriverKind { SQLite, PostgreSQL };
 // through the session; an application may also create one in code.
 //
 // SQLite ("PARADOX"/"STANDARD" aliases): the alias folder holds one database
-// file, "data.sqlite3"; it is opened, never created, with a WAL journal, a busy
-// timeout and synchronous writes of committed transactions. A missing folder
-// or file raises EDatabaseError naming it and leaves the disk untouched.
+// file, "data.sqlite3"; it is opened, never created, with synchronous writes
+// of committed transactions. A file that reads through whole is switched to
+// a write-ahead log; nothing else is written by opening. A missing folder or
+// file raises EDatabaseError naming it and leaves the disk untouched.
 //
 // PostgreSQL ("POSTGRES"): host, port, database and user from the alias; the
 // password from the environment (NUV_PGPASSWORD or PGPASSWORD) or the user's
 // password file, never stored or shown by us.
+//
+// A statement waits for a lock another connection holds at most the
+// session's LockTimeout, then fails. Errors of the engine name the database
+// (see EngineError.h). When the server closes a PostgreSQL connection, its
+// transaction ends and every later use raises an error saying so; Close and
+// Open make a new connection.
 class TDatabase : public TComponent {
     Q_OBJECT
     Q_PROPERTY(QString DatabaseName READ DatabaseName WRITE SetDatabaseName)
@@ -58,10 +65,16 @@ public:
     void AttachDataSet(TDataSet* dataSet);
     void DetachDataSet(TDataSet* dataSet);
 
+    // Raise EDatabaseError with the engine's message. A failed Commit leaves
+    // the transaction open when the engine keeps it (SQLite finding the
+    // database busy), so Commit can be tried again or Rollback called; on
+    // PostgreSQL a failed transaction is rolled back by its COMMIT.
     void StartTransaction();
     void Commit();
     void Rollback();
-    bool InTransaction() const { return inTransaction_; }
+    // Asks the engine, which may have ended the transaction by itself (a
+    // lost connection, a failed COMMIT).
+    bool InTransaction() const;
 
     // Runs a statement with bound values, raising EDatabaseError with the
     // engine's message on failure. Returns the rows affected.
@@ -105,7 +118,6 @@ private:
     QString connectionName_;
     std::unique_ptr<TSqlDialect> dialect_;
     QList<TDataSet*> dataSets_;
-    bool inTransaction_ = false;
     TSchemaCache schema_;
     QList<QPair<const void*, std::function<void()>>> rollbackWatchers_;
     bool temporary_ = false;            // made by the session for a dataset; freed when unused

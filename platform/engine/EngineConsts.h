@@ -10,4 +10,7 @@ inline constexpr const char* SNoTableName = "No table name given";
 inline constexpr const char* SQueryReadOnly = "Cannot modify a read-only dataset";
 inline constexpr const char* SNoSQL = "No SQL statement available";
 
+// Milliseconds a statement waits for another connection's lock by default.
+inline constexpr int DefaultLockTimeout = 5000;
+
 } // namespace nuv

@@ -2,10 +2,11 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/engine/Database.h"
+#include "platform/engine/EngineError.h"
+#include "platform/engine/PgHandle.h"
 #include "platform/engine/SqlNames.h"
 
 #include <QRegularExpression>
-#include <QSqlDriver>
 #include <QSqlField>
 #include <atomic>
 #include <libpq-fe.h>
@@ -30,20 +31,6 @@ enum PgType {
     pgNumeric = 1700,
 };
 constexpr int kVarHeaderSize = 4; // VARHDRSZ: counted in a type modifier
-
-const char* const kNotPostgres = "The connection is not a PostgreSQL connection";
-
-PGconn* connectionOf(TDatabase* db) {
-    const QSqlDatabase connection = db->Connection();
-    const QVariant handle = connection.driver() ? connection.driver()->handle() : QVariant();
-    // Qt names the type by the typedef or by the struct, depending on its build.
-    if (!handle.isValid() ||
-        (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0))
-        throw EDatabaseError(kNotPostgres);
-    PGconn* conn = *static_cast<PGconn* const*>(handle.constData());
-    if (!conn) throw EDatabaseError(kNotPostgres);
-    return conn;
-}
 
 QByteArray nextCursorName() {
     static std::atomic<quint64> counter{0};
@@ -213,7 +200,8 @@ bool TPgCursorRows::Suits(const QString& sql) {
 }
 
 TPgCursorRows::TPgCursorRows(TDatabase* db, const QString& sql, const QVariantList& values)
-    : conn_(connectionOf(db)), name_(nextCursorName()) {
+    : conn_(PgConnectionOf(db->Connection())), place_(DatabasePlace(db->Connection())),
+      name_(nextCursorName()) {
     QString text = sql.trimmed();
     const QString code = SqlCodeMask(text);
     qsizetype end = text.size();
@@ -248,7 +236,7 @@ void TPgCursorRows::Fail(const PGresult* result) {
     QString text =
         result ? QString::fromUtf8(PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY)) : QString();
     if (text.trimmed().isEmpty()) text = QString::fromUtf8(PQerrorMessage(conn_));
-    throw EDatabaseError(text.trimmed());
+    throw EDatabaseError(EngineMessage(place_, text, PQstatus(conn_) == CONNECTION_BAD));
 }
 
 bool TPgCursorRows::Read(int count, std::vector<QVariantList>& rows) {

@@ -21,6 +21,7 @@ namespace nuv {
 // inside a transaction is dropped by the server when that transaction rolls
 // back, so its reader reads the rest before a rollback (see TDatabase).
 // Values are bound as parameters ($1...), never spliced into the text.
+// Errors name the database (see EngineError.h).
 class TPgCursorRows : public TQueryRows {
 public:
     // Whether sql can run as a server cursor: a SELECT, VALUES, TABLE or WITH
@@ -47,6 +48,7 @@ private:
     [[noreturn]] void Fail(const pg_result* result);
 
     pg_conn* conn_ = nullptr;
+    QString place_; // the database, for messages
     QByteArray name_;
     QSqlRecord record_;
     bool described_ = false;

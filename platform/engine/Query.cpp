@@ -8,6 +8,7 @@
 #include "platform/db/Field.h"
 #include "platform/engine/Database.h"
 #include "platform/engine/EngineConsts.h"
+#include "platform/engine/EngineError.h"
 #include "platform/engine/QueryCursor.h"
 #include "platform/engine/Session.h"
 #include "platform/engine/SqlNames.h"
@@ -190,7 +191,7 @@ void TQuery::ExecSQL() {
     }
     // PostgreSQL cannot tell later whether the statement changed a table.
     if (!sqlite) db->SchemaChanged();
-    if (!ok) throw EDatabaseError(EngineErrorText(q.lastError()));
+    if (!ok) throw EngineError(db->Connection(), q.lastError());
     if (q.isSelect() || (sqlite && SqliteTotalChanges(db->Connection()) == changesBefore))
         rowsAffected_ = 0;
     else

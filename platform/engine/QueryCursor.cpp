@@ -13,7 +13,6 @@
 #include "platform/engine/SqlValues.h"
 #include "platform/engine/SqliteHandle.h"
 
-#include <QSqlError>
 #include <QSqlRecord>
 #include <algorithm>
 
@@ -31,11 +30,6 @@ const char* const kResultLost =
     "The rest of the query result was lost when its transaction rolled back; reopen the query";
 
 } // namespace
-
-QString EngineErrorText(const QSqlError& error) {
-    const QString text = error.databaseText().trimmed();
-    return text.isEmpty() ? error.text().trimmed() : text;
-}
 
 TQueryCursor::TQueryCursor(TDatabase* database, const QString& sql, const QVariantList& values)
     : db_(database), sql_(sql), values_(values) {}

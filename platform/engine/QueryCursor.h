@@ -9,14 +9,9 @@
 #include <memory>
 #include <vector>
 
-class QSqlError;
-
 namespace nuv {
 
 class TDatabase;
-
-// The engine's message of an error, or Qt's when the engine gave none.
-QString EngineErrorText(const QSqlError& error);
 
 // A cursor over the result of one SQL statement, read forward as records
 // are needed: rows are fetched in batches into a TMemStore (the record of a

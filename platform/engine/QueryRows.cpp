@@ -3,6 +3,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/engine/Database.h"
 #include "platform/engine/EngineConsts.h"
+#include "platform/engine/EngineError.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -11,15 +12,10 @@ namespace nuv {
 
 namespace {
 
-QString engineText(const QSqlError& error) {
-    const QString text = error.databaseText().trimmed();
-    return text.isEmpty() ? error.text().trimmed() : text;
-}
-
 class TQtQueryRows : public TQueryRows {
 public:
     TQtQueryRows(TDatabase* db, const QString& sql, const QVariantList& values)
-        : query_(db->Connection()) {
+        : db_(db->Connection()), query_(db_) {
         query_.setForwardOnly(db->Driver() == TDriverKind::SQLite);
         bool ok;
         if (values.isEmpty()) {
@@ -30,7 +26,7 @@ public:
                 query_.bindValue(int(i), values[i]);
             ok = ok && query_.exec();
         }
-        if (!ok) throw EDatabaseError(engineText(query_.lastError()));
+        if (!ok) throw EngineError(db->Connection(), query_.lastError());
         if (!query_.isSelect()) throw EDatabaseError(SNoSQL);
         record_ = query_.record();
     }
@@ -42,8 +38,7 @@ public:
         const int columns = record_.count();
         for (int read = 0; count < 0 || read < count; ++read) {
             if (!query_.next()) {
-                if (query_.lastError().isValid())
-                    throw EDatabaseError(engineText(query_.lastError()));
+                if (query_.lastError().isValid()) throw EngineError(db_, query_.lastError());
                 done_ = true;
                 // A finished statement lets go of the engine's resources (and
                 // SQLite's read lock).
@@ -60,6 +55,7 @@ public:
     }
 
 private:
+    QSqlDatabase db_;
     QSqlQuery query_;
     QSqlRecord record_;
     bool done_ = false;

@@ -22,6 +22,7 @@ constexpr const char* SInvalidAliasParam = "Invalid parameter '%s' for alias '%s
 constexpr const char* SPasswordInAlias =
     "Alias '%s' cannot hold a password: passwords come from the environment "
     "(NUV_PGPASSWORD or PGPASSWORD) or the password file, and are never stored";
+constexpr const char* SInvalidLockTimeout = "Invalid lock timeout %d ms: it must be at least 1 ms";
 constexpr const char* SPersistentAlias =
     "Alias '%s' is kept in the configuration file; delete it with cmPersistent in ConfigMode";
 
@@ -110,6 +111,12 @@ QString TSession::ConfigFolder() {
     if (!ConfigFolderSetting().isEmpty()) return ConfigFolderSetting();
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
            "/NuvDataControls";
+}
+
+void TSession::SetLockTimeout(int milliseconds) {
+    // PostgreSQL takes 0 for no limit at all.
+    if (milliseconds < 1) throw EDatabaseError(SInvalidLockTimeout, milliseconds);
+    lockTimeout_ = milliseconds;
 }
 
 bool TSession::IsAlias(const QString& name) const {

@@ -2,6 +2,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Strings.h"
+#include "platform/engine/EngineConsts.h"
 
 #include <QList>
 #include <QMap>
@@ -40,6 +41,13 @@ public:
     TConfigMode ConfigMode() const { return configMode_; }
     void SetConfigMode(TConfigMode mode) { configMode_ = mode; }
 
+    // How long a statement waits for a lock another connection holds before
+    // it fails, in milliseconds (SQLite's busy timeout, PostgreSQL's
+    // lock_timeout). Databases take it when they connect. Raises
+    // EDatabaseError for less than 1 ms and keeps the old value.
+    int LockTimeout() const { return lockTimeout_; }
+    void SetLockTimeout(int milliseconds);
+
     bool IsAlias(const QString& name) const;
     // Adds (or replaces) an alias of a driver with the folder path; kept as
     // the ConfigMode says.
@@ -76,6 +84,7 @@ private:
     void RemoveDatabase(TDatabase* database);
 
     TConfigMode configMode_ = cmAll;
+    int lockTimeout_ = DefaultLockTimeout;
     QMap<QString, TAliasDef> sessionAliases_; // upper-case name -> alias
     QList<TDatabase*> databases_;
     QList<TDatabase*> temporaries_; // made by OpenDatabase, owned here

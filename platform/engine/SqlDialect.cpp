@@ -3,6 +3,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/db/DBConsts.h"
 #include "platform/engine/Database.h"
+#include "platform/engine/EngineError.h"
 #include "platform/engine/PostgresDialect.h"
 #include "platform/engine/SqlNames.h"
 #include "platform/engine/SqliteDialect.h"
@@ -229,7 +230,7 @@ QSqlQuery TSqlDialect::Run(const QSqlDatabase& db, const QString& sql, const QVa
             query.addBindValue(value);
         ok = query.exec();
     }
-    if (!ok) throw EDatabaseError(query.lastError().text());
+    if (!ok) throw EngineError(db, query.lastError());
     return query;
 }
 

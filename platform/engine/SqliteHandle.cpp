@@ -1,6 +1,7 @@
 #include "platform/engine/SqliteHandle.h"
 
 #include "platform/core/Exceptions.h"
+#include "platform/engine/EngineError.h"
 
 #include <QSqlDriver>
 #include <sqlite3.h>
@@ -11,16 +12,30 @@ namespace {
 
 const char* const kNotSqlite = "The connection is not an SQLite connection";
 
-sqlite3* handleOf(const QSqlDatabase& db) {
+// nullptr for a closed or other connection.
+sqlite3* handleOrNull(const QSqlDatabase& db) {
     const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        throw EDatabaseError(kNotSqlite);
-    sqlite3* connection = *static_cast<sqlite3* const*>(handle.constData());
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) return nullptr;
+    return *static_cast<sqlite3* const*>(handle.constData());
+}
+
+sqlite3* handleOf(const QSqlDatabase& db) {
+    sqlite3* connection = handleOrNull(db);
     if (!connection) throw EDatabaseError(kNotSqlite);
     return connection;
 }
 
+QString filePath(sqlite3* connection) {
+    const char* file = sqlite3_db_filename(connection, "main");
+    return file ? QString::fromUtf8(file) : QString();
+}
+
 } // namespace
+
+EDatabaseError SqliteError(sqlite3* connection) {
+    return EDatabaseError(
+        EngineMessage(filePath(connection), QString::fromUtf8(sqlite3_errmsg(connection))));
+}
 
 QStringList SqliteDeclaredTypes(const QSqlDatabase& db, const QString& sql) {
     sqlite3* connection = handleOf(db);
@@ -28,9 +43,9 @@ QStringList SqliteDeclaredTypes(const QSqlDatabase& db, const QString& sql) {
     sqlite3_stmt* statement = nullptr;
     if (sqlite3_prepare_v2(connection, text.constData(), int(text.size()), &statement, nullptr) !=
         SQLITE_OK) {
-        const QString message = QString::fromUtf8(sqlite3_errmsg(connection));
+        const EDatabaseError error = SqliteError(connection);
         sqlite3_finalize(statement);
-        throw EDatabaseError(message);
+        throw error;
     }
     QStringList types;
     if (!statement) return types; // only blanks or comments
@@ -49,9 +64,9 @@ qint64 SqliteSchemaVersion(const QSqlDatabase& db) {
     if (sqlite3_prepare_v2(connection, "PRAGMA schema_version", -1, &statement, nullptr) !=
             SQLITE_OK ||
         sqlite3_step(statement) != SQLITE_ROW) {
-        const QString message = QString::fromUtf8(sqlite3_errmsg(connection));
+        const EDatabaseError error = SqliteError(connection);
         sqlite3_finalize(statement);
-        throw EDatabaseError(message);
+        throw error;
     }
     const qint64 version = sqlite3_column_int64(statement, 0);
     sqlite3_finalize(statement);
@@ -60,6 +75,16 @@ qint64 SqliteSchemaVersion(const QSqlDatabase& db) {
 
 qint64 SqliteTotalChanges(const QSqlDatabase& db) {
     return sqlite3_total_changes64(handleOf(db));
+}
+
+bool SqliteInTransaction(const QSqlDatabase& db) {
+    sqlite3* connection = handleOrNull(db);
+    return connection && !sqlite3_get_autocommit(connection);
+}
+
+QString SqliteFilePath(const QSqlDatabase& db) {
+    sqlite3* connection = handleOrNull(db);
+    return connection ? filePath(connection) : QString();
 }
 
 } // namespace nuv

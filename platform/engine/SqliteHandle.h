@@ -1,7 +1,11 @@
 #pragma once
 
+#include "platform/core/Exceptions.h"
+
 #include <QSqlDatabase>
 #include <QStringList>
+
+struct sqlite3;
 
 namespace nuv {
 
@@ -24,5 +28,18 @@ qint64 SqliteTotalChanges(const QSqlDatabase& db);
 // any connection increases (PRAGMA schema_version). Raises EDatabaseError
 // with the engine's message when it cannot be read.
 qint64 SqliteSchemaVersion(const QSqlDatabase& db);
+
+// Whether a transaction is open on the connection (false for a closed one).
+// SQLite rolls a transaction back by itself after some errors (a full disk,
+// an I/O error) and keeps it after others (a COMMIT that finds the database
+// busy), so only the engine can tell.
+bool SqliteInTransaction(const QSqlDatabase& db);
+
+// The path of the database file the connection has open, as SQLite resolved
+// it (symbolic links followed); empty for a closed connection.
+QString SqliteFilePath(const QSqlDatabase& db);
+
+// The connection's last message as an error naming the file.
+EDatabaseError SqliteError(sqlite3* connection);
 
 } // namespace nuv

@@ -5,6 +5,7 @@
 #include "platform/db/NativeValue.h"
 #include "platform/engine/Database.h"
 #include "platform/engine/SqlValues.h"
+#include "platform/engine/SqliteHandle.h"
 
 #include <QSqlDriver>
 #include <cmath>
@@ -35,7 +36,7 @@ TSqliteReader::~TSqliteReader() {
 }
 
 void TSqliteReader::Fail() {
-    throw EDatabaseError(QString::fromUtf8(sqlite3_errmsg(db_)));
+    throw SqliteError(db_);
 }
 
 sqlite3_stmt* TSqliteReader::Prepare(const QString& sql) {

@@ -197,7 +197,8 @@ void TTable::CreateTable() {
                 db->Execute(sql);
             if (own) db->Commit();
         } catch (...) {
-            if (own) db->Rollback();
+            // Unless the engine ended it already (a failed commit).
+            if (own && db->InTransaction()) db->Rollback();
             throw;
         }
         return 0;

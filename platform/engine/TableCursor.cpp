@@ -6,6 +6,7 @@
 #include "platform/db/NativeValue.h"
 #include "platform/engine/Database.h"
 #include "platform/engine/EngineConsts.h"
+#include "platform/engine/EngineError.h"
 #include "platform/engine/FilterSql.h"
 #include "platform/engine/SchemaCache.h"
 #include "platform/engine/SqlDialect.h"
@@ -127,9 +128,7 @@ QSqlQuery& TTableCursor::Run(const QString& sql, const QVariantList& values) {
 }
 
 void TTableCursor::Fail(const QSqlQuery& q) const {
-    QString text = q.lastError().databaseText();
-    if (text.isEmpty()) text = q.lastError().text();
-    throw EDatabaseError(text);
+    throw EngineError(db_->Connection(), q.lastError());
 }
 
 QString TTableCursor::SelectList() const {

@@ -3,7 +3,9 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/Strings.h"
 #include "platform/db/MemTable.h"
+#include "platform/engine/Query.h"
 #include "platform/engine/Session.h"
+#include "platform/engine/Table.h"
 #include "tests/platform/engine/EngineFixture.h"
 
 #include <QCryptographicHash>
@@ -121,6 +123,34 @@ TEST_P(DatabaseTest, TransactionsCommitAndRollBack) {
     db.Close();
     EXPECT_FALSE(db.InTransaction());
     EXPECT_EQ(count(), 2);
+}
+
+// SQLite keeps a transaction whose statement failed; PostgreSQL fails it
+// whole, and its COMMIT rolls back.
+TEST_P(DatabaseTest, CommitAfterAFailedStatementSaysWhatBecameOfTheTransaction) {
+    Exec("CREATE TABLE t (id INTEGER PRIMARY KEY)");
+    TDatabase db;
+    db.SetAliasName("Test");
+    db.Open();
+    db.StartTransaction();
+    db.Execute("INSERT INTO t VALUES (1)");
+    const QString failed = ErrorOf([&] { db.Execute("INSERT INTO t VALUES (1)"); });
+    EXPECT_TRUE(failed.startsWith(DatabasePlace() + ": ")) << failed.toStdString();
+    EXPECT_TRUE(db.InTransaction());
+    if (Driver() == TDriverKind::SQLite) {
+        db.Commit();
+        EXPECT_EQ(Scalar("SELECT count(*) FROM t").toInt(), 1);
+    } else {
+        EXPECT_EQ(ErrorOf([&] { db.Commit(); }),
+                  DatabasePlace() +
+                      ": The transaction was rolled back instead: a statement in it had failed");
+        EXPECT_EQ(Scalar("SELECT count(*) FROM t").toInt(), 0);
+    }
+    EXPECT_FALSE(db.InTransaction());
+    db.StartTransaction();
+    db.Execute("INSERT INTO t VALUES (2)");
+    db.Commit();
+    EXPECT_EQ(Scalar("SELECT count(*) FROM t WHERE id = 2").toInt(), 1);
 }
 
 TEST_P(DatabaseTest, ExecuteReportsRowsAndTheEngineMessage) {
@@ -297,6 +327,75 @@ TEST_P(SqliteDatabaseTest, HostileFileGivesAClearErrorAndStaysUnchanged) {
     EXPECT_EQ(
         ScalarOn(Session()->OpenDatabase("Test")->Connection(), "SELECT count(*) FROM t").toInt(),
         200);
+}
+
+// Damage past what opening reads shows only where it is read; opening
+// writes nothing to such a file, and every message names it.
+TEST_P(SqliteDatabaseTest, DamagedFileIsNeverWrittenAndEveryErrorNamesIt) {
+    const QByteArray sample = SampleDatabase();
+    constexpr int kPage = 4096;
+    ASSERT_GT(sample.size(), 6 * kPage);
+    const auto damaged = [&](qsizetype from, qsizetype count) {
+        QByteArray bytes = sample;
+        for (qsizetype i = from; i < from + count; ++i)
+            bytes[i] = char((i * 7919 + 13) % 251);
+        return bytes;
+    };
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        bool opens;
+    } const cases[] = {
+        {"header", damaged(0, 16), false},
+        {"schema page", damaged(100, kPage - 100), false},
+        {"data page read later", damaged(4 * kPage, kPage), true},
+    };
+    const QString place = DatabasePlace();
+    const auto expectNamed = [&](const QString& message) {
+        EXPECT_TRUE(message.startsWith(place + ": ")) << message.toStdString();
+        EXPECT_GT(message.size(), place.size() + 2) << message.toStdString();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(DatabaseFile());
+        Temp().writeFile("db/data.sqlite3", c.bytes);
+        if (!c.opens) {
+            expectNamed(ErrorOf([] { Session()->OpenDatabase("Test"); }));
+        } else {
+            TDatabase db;
+            db.SetDatabaseName("Damaged");
+            db.SetAliasName("Test");
+            db.Open();
+            TTable table;
+            table.SetDatabaseName("Damaged");
+            table.SetTableName("t");
+            expectNamed(ErrorOf([&] {
+                table.Open();
+                while (!table.Eof())
+                    table.Next();
+            }));
+            TQuery query;
+            query.SetDatabaseName("Damaged");
+            query.SQL()->SetText("select * from t");
+            expectNamed(ErrorOf([&] {
+                query.Open();
+                query.Last();
+            }));
+            expectNamed(ErrorOf([&] { db.Execute("UPDATE t SET s = 'written'"); }));
+            db.Close();
+        }
+        EXPECT_EQ(Session()->DatabaseCount(), 0);
+        QFile file(DatabaseFile());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.readAll() == c.bytes) << "the file was written";
+    }
+    // An intact file in another journal mode is read through, then switched
+    // to a write-ahead log.
+    QFile::remove(DatabaseFile());
+    Temp().writeFile("db/data.sqlite3", sample);
+    TDatabase* db = Session()->OpenDatabase("Test");
+    EXPECT_EQ(ScalarOn(db->Connection(), "PRAGMA journal_mode").toString(), "wal");
+    EXPECT_EQ(ScalarOn(db->Connection(), "SELECT count(*) FROM t").toInt(), 200);
 }
 
 class PostgresDatabaseTest : public EngineFixture {};

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -49,6 +50,12 @@ QSqlDatabase PostgresServer::Connect(const QString& connectionName, const QStrin
 
 QString EngineFixture::DriverName(TDriverKind driver) {
     return driver == TDriverKind::SQLite ? QStringLiteral("SQLite") : QStringLiteral("PostgreSQL");
+}
+
+QString EngineFixture::DatabasePlace() const {
+    if (Driver() == TDriverKind::SQLite)
+        return QFileInfo(TDatabase::SqliteFileName(aliasFolder_)).canonicalFilePath();
+    return "database '" + pgDatabase_ + "' on '" + PostgresServer::FromEnvironment().Host + "'";
 }
 
 void EngineFixture::SetUp() {

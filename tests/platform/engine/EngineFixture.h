@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Exceptions.h"
 #include "platform/engine/Database.h"
 #include "tests/support/TempDir.h"
 
@@ -32,6 +33,9 @@ protected:
     const TempDir& Temp() const { return *temp_; }
     // The SQLite alias folder (empty for PostgreSQL).
     const QString& AliasFolder() const { return aliasFolder_; }
+    // How the engine's errors name the test database: the SQLite file (links
+    // followed), or the PostgreSQL database and server.
+    QString DatabasePlace() const;
 
     // Runs a statement on a connection of the fixture's own, beside the
     // engine; fails the test when the statement fails.
@@ -49,6 +53,18 @@ private:
     QString pgDatabase_;
     QString directConnection_;
 };
+
+// The message of the EDatabaseError that work raises; fails the test when
+// it raises nothing.
+template <typename Work> QString DatabaseErrorOf(Work work) {
+    try {
+        work();
+    } catch (const EDatabaseError& e) {
+        return e.Message();
+    }
+    ADD_FAILURE() << "no EDatabaseError";
+    return {};
+}
 
 inline constexpr TDriverKind EngineDrivers[] = {TDriverKind::SQLite, TDriverKind::PostgreSQL};
 
