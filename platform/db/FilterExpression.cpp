@@ -57,6 +57,14 @@ bool holds(CompareOp op, int order) {
 
 // ---- Reading record values without conversions that allocate ----
 
+// Empty text is Null, as string fields store it; a text read from a
+// database that holds '' is no exception.
+bool isNullValue(const QVariant& value) {
+    if (value.typeId() == QMetaType::QString)
+        return static_cast<const QString*>(value.constData())->isEmpty();
+    return VarIsNull(value);
+}
+
 const QString& textOf(const QVariant& value, QString& scratch) {
     if (value.typeId() == QMetaType::QString)
         return *static_cast<const QString*>(value.constData());
@@ -170,7 +178,7 @@ class IsNullNode : public Node {
 public:
     IsNullNode(int field, bool negated) : field_(field), negated_(negated) {}
     bool Eval(const ValueSource& valueOf) const override {
-        return VarIsNull(valueOf(field_)) != negated_;
+        return isNullValue(valueOf(field_)) != negated_;
     }
 
 private:
@@ -183,7 +191,7 @@ public:
     explicit BooleanFieldNode(int field) : field_(field) {}
     bool Eval(const ValueSource& valueOf) const override {
         const QVariant value = valueOf(field_);
-        return !VarIsNull(value) && value.toBool();
+        return !isNullValue(value) && value.toBool();
     }
 
 private:
@@ -196,7 +204,7 @@ public:
         : field_(field), prefix_(std::move(prefix)), sensitivity_(sensitivity) {}
     bool Eval(const ValueSource& valueOf) const override {
         const QVariant value = valueOf(field_);
-        if (VarIsNull(value)) return false;
+        if (isNullValue(value)) return false;
         QString scratch;
         return textOf(value, scratch).startsWith(prefix_, sensitivity_);
     }
@@ -213,7 +221,7 @@ public:
         : field_(field), op_(op), literal_(std::move(literal)), order_(order) {}
     bool Eval(const ValueSource& valueOf) const override {
         const QVariant value = valueOf(field_);
-        return !VarIsNull(value) && holds(op_, order_(value, literal_));
+        return !isNullValue(value) && holds(op_, order_(value, literal_));
     }
 
 private:
@@ -229,9 +237,9 @@ public:
         : left_(left), right_(right), op_(op), order_(order) {}
     bool Eval(const ValueSource& valueOf) const override {
         const QVariant left = valueOf(left_);
-        if (VarIsNull(left)) return false;
+        if (isNullValue(left)) return false;
         const QVariant right = valueOf(right_);
-        return !VarIsNull(right) && holds(op_, order_(left, right));
+        return !isNullValue(right) && holds(op_, order_(left, right));
     }
 
 private:

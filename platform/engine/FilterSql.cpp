@@ -106,8 +106,7 @@ private:
         return terms_.IsTrue(*column);
     }
 
-    std::optional<TSqlPart> Compare(const Operand& left, CompareOp op,
-                                    const Operand& right) const {
+    std::optional<TSqlPart> Compare(const Operand& left, CompareOp op, const Operand& right) const {
         if (left.kind == Operand::Kind::Null || right.kind == Operand::Kind::Null) {
             const Operand& other = left.kind == Operand::Kind::Null ? right : left;
             if (op == CompareOp::Equal || op == CompareOp::NotEqual)
@@ -144,8 +143,7 @@ void writeGroup(const Formula& f, size_t from, size_t to, TSqlPart& out) {
         // kGroupSize groups of nearly equal size.
         for (size_t g = 0; g < kGroupSize; ++g) {
             if (g > 0) out.text += joint;
-            writeGroup(f, from + count * g / kGroupSize, from + count * (g + 1) / kGroupSize,
-                       out);
+            writeGroup(f, from + count * g / kGroupSize, from + count * (g + 1) / kGroupSize, out);
         }
     }
     out.text += ')';

@@ -20,8 +20,8 @@ const QString kDatePattern = QStringLiteral("[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-
 const QString kTimePattern = QStringLiteral("[0-9][0-9]:[0-9][0-9]");
 
 QString timeKey(const QString& x) {
-    return "(substr(" + x + ", 1, 5) || CASE WHEN substr(" + x + ", 6, 1) = ':' THEN substr(" +
-           x + ", 6, 3) || CASE WHEN substr(" + x + ", 9, 1) = '.' THEN substr(substr(" + x +
+    return "(substr(" + x + ", 1, 5) || CASE WHEN substr(" + x + ", 6, 1) = ':' THEN substr(" + x +
+           ", 6, 3) || CASE WHEN substr(" + x + ", 9, 1) = '.' THEN substr(substr(" + x +
            ", 9) || '000', 1, 4) ELSE '.000' END ELSE ':00.000' END)";
 }
 

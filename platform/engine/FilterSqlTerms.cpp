@@ -163,11 +163,9 @@ std::optional<TSqlPart> TFilterTerms::WithColumn(const TFilterColumn& left, Comp
     if (isMoment(a) && isMoment(b)) return MomentsCompared(left, op, right);
     if (a == ColumnKind::Boolean && b == ColumnKind::Boolean) {
         if (sqlite_)
-            return TSqlPart{"(" +
-                                Compared("(" + left.Sql + " <> 0)", op,
-                                         "(" + right.Sql + " <> 0)") +
-                                ")",
-                            {}};
+            return TSqlPart{
+                "(" + Compared("(" + left.Sql + " <> 0)", op, "(" + right.Sql + " <> 0)") + ")",
+                {}};
         return TSqlPart{Compared(left.Sql, op, right.Sql), {}};
     }
     return std::nullopt;
@@ -198,9 +196,10 @@ std::optional<TSqlPart> TFilterTerms::NumberWithLiteral(const TFilterColumn& col
     }
     if (number.isInteger) return integer(op, number.integer);
     if (std::isnan(x)) return std::nullopt;
-    // Up to 2^53 every integer is a double, so the comparison is one of integers.
+    // Below 2^53 every integer is a double and no larger one rounds down to
+    // the number, so the comparison is one of integers.
     constexpr double exactLimit = 9007199254740992.0;
-    if (std::abs(x) <= exactLimit) {
+    if (std::abs(x) < exactLimit) {
         if (x == std::floor(x)) return integer(op, qint64(x));
         switch (op) {
         case CompareOp::Equal:

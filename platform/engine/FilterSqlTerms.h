@@ -52,8 +52,7 @@ private:
                                               const filter::Operand& literal) const;
     std::optional<TSqlPart> MomentsCompared(const TFilterColumn& left, filter::CompareOp op,
                                             const TFilterColumn& right) const;
-    TSqlPart SqliteDateRange(const QString& column, filter::CompareOp op,
-                             const QString& day) const;
+    TSqlPart SqliteDateRange(const QString& column, filter::CompareOp op, const QString& day) const;
 
     // A value bound for a comparison; typed on PostgreSQL, whose own guess
     // from the column (an int4 for an integer column) would round 1.5 or

@@ -107,8 +107,8 @@ std::optional<TSqlPart> TFilterTerms::CaseInsensitiveText(const TFilterColumn& c
         value = lower;
     }
     if (prefix)
-        return TSqlPart{"substr(" + subject + ", 1, " + QString::number(text.size()) + ") = " + mark,
-                        {value}};
+        return TSqlPart{
+            "substr(" + subject + ", 1, " + QString::number(text.size()) + ") = " + mark, {value}};
     const QString compared = Compared(subject, op, mark);
     if (excludesEmpty(op)) return TSqlPart{"(" + compared + " AND " + c + " <> '')", {value}};
     return TSqlPart{compared, {value}};
