@@ -3,11 +3,10 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/Variants.h"
 #include "platform/db/DBConsts.h"
+#include "platform/db/FilterLiterals.h"
 #include "platform/db/FilterParser.h"
 
 #include <QDateTime>
-#include <QRegularExpression>
-#include <optional>
 
 namespace nuv {
 
@@ -58,6 +57,14 @@ bool holds(CompareOp op, int order) {
 
 // ---- Reading record values without conversions that allocate ----
 
+// Empty text is Null, as string fields store it; a text read from a
+// database that holds '' is no exception.
+bool isNullValue(const QVariant& value) {
+    if (value.typeId() == QMetaType::QString)
+        return static_cast<const QString*>(value.constData())->isEmpty();
+    return VarIsNull(value);
+}
+
 const QString& textOf(const QVariant& value, QString& scratch) {
     if (value.typeId() == QMetaType::QString)
         return *static_cast<const QString*>(value.constData());
@@ -65,34 +72,20 @@ const QString& textOf(const QVariant& value, QString& scratch) {
     return scratch;
 }
 
-// Dates, date-times and times of day as (day, millisecond of the day); a time
-// of day alone has day 0. Kept as a pair so no date, however far off or
-// invalid, overflows a single count.
-struct Moment {
-    qint64 day = 0;
-    int msecs = 0;
-    friend bool operator<(const Moment& a, const Moment& b) {
-        return a.day < b.day || (a.day == b.day && a.msecs < b.msecs);
-    }
-};
-
-Moment momentOf(const QDate& date, const QTime& time = QTime(0, 0)) {
-    return {date.toJulianDay(), time.msecsSinceStartOfDay()};
-}
-
+// Dates, date-times and times of day of a record as moments.
 Moment momentOf(const QVariant& value) {
     switch (value.typeId()) {
     case QMetaType::QDate:
-        return momentOf(*static_cast<const QDate*>(value.constData()));
+        return MomentOf(*static_cast<const QDate*>(value.constData()));
     case QMetaType::QTime:
         return {0, static_cast<const QTime*>(value.constData())->msecsSinceStartOfDay()};
     case QMetaType::QDateTime: {
         const auto* moment = static_cast<const QDateTime*>(value.constData());
-        return momentOf(moment->date(), moment->time());
+        return MomentOf(moment->date(), moment->time());
     }
     default: {
         const QDateTime moment = value.toDateTime();
-        return momentOf(moment.date(), moment.time());
+        return MomentOf(moment.date(), moment.time());
     }
     }
 }
@@ -185,7 +178,7 @@ class IsNullNode : public Node {
 public:
     IsNullNode(int field, bool negated) : field_(field), negated_(negated) {}
     bool Eval(const ValueSource& valueOf) const override {
-        return VarIsNull(valueOf(field_)) != negated_;
+        return isNullValue(valueOf(field_)) != negated_;
     }
 
 private:
@@ -198,7 +191,7 @@ public:
     explicit BooleanFieldNode(int field) : field_(field) {}
     bool Eval(const ValueSource& valueOf) const override {
         const QVariant value = valueOf(field_);
-        return !VarIsNull(value) && value.toBool();
+        return !isNullValue(value) && value.toBool();
     }
 
 private:
@@ -211,7 +204,7 @@ public:
         : field_(field), prefix_(std::move(prefix)), sensitivity_(sensitivity) {}
     bool Eval(const ValueSource& valueOf) const override {
         const QVariant value = valueOf(field_);
-        if (VarIsNull(value)) return false;
+        if (isNullValue(value)) return false;
         QString scratch;
         return textOf(value, scratch).startsWith(prefix_, sensitivity_);
     }
@@ -228,7 +221,7 @@ public:
         : field_(field), op_(op), literal_(std::move(literal)), order_(order) {}
     bool Eval(const ValueSource& valueOf) const override {
         const QVariant value = valueOf(field_);
-        return !VarIsNull(value) && holds(op_, order_(value, literal_));
+        return !isNullValue(value) && holds(op_, order_(value, literal_));
     }
 
 private:
@@ -244,9 +237,9 @@ public:
         : left_(left), right_(right), op_(op), order_(order) {}
     bool Eval(const ValueSource& valueOf) const override {
         const QVariant left = valueOf(left_);
-        if (VarIsNull(left)) return false;
+        if (isNullValue(left)) return false;
         const QVariant right = valueOf(right_);
-        return !VarIsNull(right) && holds(op_, order_(left, right));
+        return !isNullValue(right) && holds(op_, order_(left, right));
     }
 
 private:
@@ -297,81 +290,10 @@ bool isCalendar(Kind kind) {
     return kind == Kind::Date || kind == Kind::DateTime;
 }
 
-// A number literal, or a string literal holding a number.
-Operand numberOf(const Operand& literal) {
-    if (literal.kind == Operand::Kind::Number) return literal;
-    if (literal.kind != Operand::Kind::String) raiseTypeMismatch();
-    Operand number;
-    number.kind = Operand::Kind::Number;
-    const QString text = literal.text.trimmed();
-    number.integer = text.toLongLong(&number.isInteger);
-    bool ok = number.isInteger;
-    number.number = number.isInteger ? double(number.integer) : text.toDouble(&ok);
-    if (!ok) raiseTypeMismatch();
-    return number;
-}
-
-std::optional<QDate> parseDate(const QString& text) {
-    struct Pattern {
-        QRegularExpression expression;
-        int year, month, day; // capture numbers
-    };
-    static const Pattern patterns[] = {
-        {QRegularExpression(QStringLiteral(R"(^(\d{4})-(\d{1,2})-(\d{1,2})$)")), 1, 2, 3},
-        {QRegularExpression(QStringLiteral(R"(^(\d{1,2})/(\d{1,2})/(\d{4})$)")), 3, 1, 2},
-        {QRegularExpression(QStringLiteral(R"(^(\d{1,2})\.(\d{1,2})\.(\d{4})$)")), 3, 2, 1},
-    };
-    for (const Pattern& pattern : patterns) {
-        const QRegularExpressionMatch match = pattern.expression.match(text);
-        if (!match.hasMatch()) continue;
-        const QDate date(match.captured(pattern.year).toInt(),
-                         match.captured(pattern.month).toInt(),
-                         match.captured(pattern.day).toInt());
-        if (date.isValid()) return date;
-        return std::nullopt;
-    }
-    return std::nullopt;
-}
-
-std::optional<QTime> parseTime(const QString& text) {
-    static const QRegularExpression pattern(
-        QStringLiteral(R"(^(\d{1,2}):(\d{2})(?::(\d{2})(?:\.(\d{1,3}))?)?$)"));
-    const QRegularExpressionMatch match = pattern.match(text);
-    if (!match.hasMatch()) return std::nullopt;
-    const QString fraction = match.captured(4);
-    const QTime time(match.captured(1).toInt(), match.captured(2).toInt(),
-                     match.captured(3).toInt(), fraction.leftJustified(3, u'0').toInt());
-    if (!time.isValid()) return std::nullopt;
-    return time;
-}
-
-// A date with an optional time ("2020-05-01 14:30").
-Moment calendarLiteral(const QString& literal) {
-    const QString text = literal.trimmed();
-    qsizetype split = text.indexOf(u' ');
-    if (split < 0) split = text.indexOf(u'T');
-    const std::optional<QDate> date = parseDate(split < 0 ? text : text.left(split));
-    if (!date) raiseTypeMismatch();
-    if (split < 0) return momentOf(*date);
-    const std::optional<QTime> time = parseTime(text.mid(split + 1).trimmed());
-    if (!time) raiseTypeMismatch();
-    return momentOf(*date, *time);
-}
-
-Moment timeLiteral(const QString& literal) {
-    const std::optional<QTime> time = parseTime(literal.trimmed());
-    if (!time) raiseTypeMismatch();
-    return {0, time->msecsSinceStartOfDay()};
-}
-
-bool booleanLiteral(const Operand& literal) {
-    if (literal.kind == Operand::Kind::Boolean) return literal.boolean;
-    if (literal.kind == Operand::Kind::String) {
-        const QString text = literal.text.trimmed();
-        if (text.compare(QLatin1StringView("true"), Qt::CaseInsensitive) == 0) return true;
-        if (text.compare(QLatin1StringView("false"), Qt::CaseInsensitive) == 0) return false;
-    }
-    raiseTypeMismatch();
+// Literals in the field's type; a literal of another type raises.
+template <typename T> T orMismatch(std::optional<T> value) {
+    if (!value) raiseTypeMismatch();
+    return *value;
 }
 
 QVariant variantOf(const Operand& literal) {
@@ -451,8 +373,7 @@ private:
     }
 
     bool isPrefix(CompareOp op, const Operand& literal) const {
-        return op == CompareOp::Equal && literal.kind == Operand::Kind::String &&
-               !options_.testFlag(foNoPartialCompare) && literal.text.endsWith(u'*');
+        return IsPrefixLiteral(op, literal, !options_.testFlag(foNoPartialCompare));
     }
 
     QString folded(const QString& text) const {
@@ -462,13 +383,14 @@ private:
     NodePtr compareWithLiteral(Field field, CompareOp op, const Operand& literal) {
         switch (field.kind) {
         case Kind::Integer: {
-            const Operand number = numberOf(literal);
+            const Number number = orMismatch(NumberLiteral(literal));
             if (number.isInteger)
                 return fieldWithLiteral<IntegerOrder>(field.index, op, number.integer);
-            return fieldWithLiteral<FloatOrder>(field.index, op, number.number);
+            return fieldWithLiteral<FloatOrder>(field.index, op, number.value);
         }
         case Kind::Float:
-            return fieldWithLiteral<FloatOrder>(field.index, op, numberOf(literal).number);
+            return fieldWithLiteral<FloatOrder>(field.index, op,
+                                                orMismatch(NumberLiteral(literal)).value);
         case Kind::String:
             if (literal.kind != Operand::Kind::String) raiseTypeMismatch();
             if (isPrefix(op, literal))
@@ -477,15 +399,15 @@ private:
             return fieldWithLiteral(field.index, op, folded(literal.text),
                                     TextOrder{sensitivity()});
         case Kind::Boolean:
-            return fieldWithLiteral<BooleanOrder>(field.index, op, booleanLiteral(literal));
+            return fieldWithLiteral<BooleanOrder>(field.index, op,
+                                                  orMismatch(BooleanLiteral(literal)));
         case Kind::Date:
         case Kind::DateTime:
         case Kind::Time:
-            if (literal.kind != Operand::Kind::String) raiseTypeMismatch();
             return fieldWithLiteral<MomentOrder>(field.index, op,
-                                                 field.kind == Kind::Time
-                                                     ? timeLiteral(literal.text)
-                                                     : calendarLiteral(literal.text));
+                                                 orMismatch(field.kind == Kind::Time
+                                                                ? TimeLiteral(literal)
+                                                                : CalendarLiteral(literal)));
         case Kind::Other:
             break;
         }

@@ -2,9 +2,9 @@
 
 #include "platform/db/FilterParser.h"
 #include "platform/engine/Database.h"
-#include "platform/engine/SqlValues.h"
+#include "platform/engine/FilterSqlTerms.h"
 
-#include <QDate>
+#include <vector>
 
 namespace nuv {
 
@@ -18,213 +18,160 @@ QString HighestCharacter() {
 
 namespace {
 
-bool isAscii(const QString& text) {
-    for (QChar c : text)
-        if (c.unicode() > 0x7F) return false;
-    return true;
-}
+// SQLite's parser stack holds about 40 nested parentheses, and its
+// expression trees 1000 levels; a filter that would need more stays with
+// the dataset. So do filters with more values than SQLite binds.
+constexpr int kMaxNesting = 24;
+constexpr qsizetype kMaxValues = 30000;
+// Terms joined by one "and" or "or" are written in groups of this many, so
+// a long list nests a few levels deep instead of one level per term.
+constexpr size_t kGroupSize = 8;
 
-const char* sqlOperator(CompareOp op) {
-    switch (op) {
-    case CompareOp::Equal:
-        return "=";
-    case CompareOp::NotEqual:
-        return "<>";
-    case CompareOp::Less:
-        return "<";
-    case CompareOp::Greater:
-        return ">";
-    case CompareOp::LessEqual:
-        return "<=";
-    case CompareOp::GreaterEqual:
-        return ">=";
-    }
-    return "=";
-}
-
-bool isNumeric(TFieldType t) {
-    switch (t) {
-    case ftSmallint:
-    case ftInteger:
-    case ftWord:
-    case ftAutoInc:
-    case ftLargeint:
-    case ftFloat:
-    case ftCurrency:
-        return true;
-    default:
-        return false;
-    }
-}
+// A condition in negation normal form: "not" applies to single conditions
+// only, so no Null under a "not" can turn false into true. Terms with Null
+// then act as false wherever they stand, as in the dataset.
+struct Formula {
+    enum class Kind { Term, All, Any };
+    Kind kind = Kind::Term;
+    TSqlPart term;
+    std::vector<Formula> parts;
+};
 
 class Translator {
 public:
     Translator(TFilterOptions options, TDriverKind driver, const TFilterColumnResolver& resolve)
-        : options_(options), sqlite_(driver == TDriverKind::SQLite), driver_(driver),
-          resolve_(resolve) {}
+        : terms_(driver, options), resolve_(resolve) {}
 
-    // Empty when the condition has no exact SQL form.
-    QString Translate(const Condition& c) {
+    std::optional<Formula> Translate(const Condition& c, bool negated) {
         switch (c.kind) {
+        case Condition::Kind::Not:
+            return Translate(*c.terms.front(), !negated);
         case Condition::Kind::Or:
         case Condition::Kind::And: {
-            QStringList parts;
+            // De Morgan: a negated "and" is an "or" of negations.
+            const bool all = (c.kind == Condition::Kind::And) != negated;
+            Formula joined;
+            joined.kind = all ? Formula::Kind::All : Formula::Kind::Any;
             for (const auto& term : c.terms) {
-                QString part = Translate(*term);
-                if (part.isEmpty()) return {};
-                parts << part;
+                std::optional<Formula> part = Translate(*term, negated);
+                if (!part) return std::nullopt;
+                if (part->kind == joined.kind)
+                    std::move(part->parts.begin(), part->parts.end(),
+                              std::back_inserter(joined.parts));
+                else
+                    joined.parts.push_back(std::move(*part));
             }
-            return "(" + parts.join(c.kind == Condition::Kind::And ? " AND " : " OR ") + ")";
-        }
-        case Condition::Kind::Not: {
-            QString inner = Translate(*c.terms.front());
-            return inner.isEmpty() ? QString() : "(NOT " + inner + ")";
+            return joined;
         }
         case Condition::Kind::IsNull:
-            return IsNull(c.left, c.negated);
-        case Condition::Kind::Operand: {
-            if (c.left.kind != Operand::Kind::Field) return {};
-            TFilterColumn col = resolve_(c.left.text);
-            if (col.Sql.isEmpty() || col.Type != ftBoolean) return {};
-            return Definite(sqlite_ ? col.Sql + " <> 0" : col.Sql);
-        }
+            return Single(IsNull(c.left, c.negated != negated), false);
+        case Condition::Kind::Operand:
+            return Single(Alone(c.left), negated);
         case Condition::Kind::Compare:
-            return Compare(c.left, c.op, c.right);
+            return Single(Compare(c.left, c.op, c.right), negated);
         }
-        return {};
+        return std::nullopt;
     }
-
-    QVariantList values;
 
 private:
-    // A comparison that is false, not unknown, when a value is Null, so that
-    // NOT works as the dataset's evaluation does.
-    QString Definite(const QString& condition) const {
-        return "COALESCE((" + condition + "), " + (sqlite_ ? "0" : "FALSE") + ")";
+    // A single condition, negated so that Null counts as false before the
+    // negation, as it does for the dataset.
+    static std::optional<Formula> Single(std::optional<TSqlPart> part, bool negated) {
+        if (!part) return std::nullopt;
+        if (negated) part->text = "(" + part->text + ") IS NOT TRUE";
+        Formula f;
+        f.term = std::move(*part);
+        return f;
     }
-    QString False() const { return sqlite_ ? "(0 = 1)" : "FALSE"; }
 
-    QString IsNull(const Operand& operand, bool negated) {
+    std::optional<TFilterColumn> Column(const Operand& operand) const {
+        TFilterColumn column = resolve_(operand.text);
+        if (column.Sql.isEmpty()) return std::nullopt; // a field the engine does not hold
+        return column;
+    }
+
+    std::optional<TSqlPart> IsNull(const Operand& operand, bool negated) const {
         if (operand.IsLiteral())
-            return (operand.kind == Operand::Kind::Null) != negated ? "(1 = 1)" : False();
-        TFilterColumn col = resolve_(operand.text);
-        if (col.Sql.isEmpty()) return {};
-        return "(" + col.Sql + (negated ? " IS NOT NULL)" : " IS NULL)");
+            return TFilterTerms::Constant((operand.kind == Operand::Kind::Null) != negated);
+        const std::optional<TFilterColumn> column = Column(operand);
+        if (!column) return std::nullopt;
+        return terms_.IsNull(*column, negated);
     }
 
-    QString Compare(const Operand& left, CompareOp op, const Operand& right) {
+    std::optional<TSqlPart> Alone(const Operand& operand) const {
+        if (operand.kind == Operand::Kind::Boolean) return TFilterTerms::Constant(operand.boolean);
+        if (operand.kind != Operand::Kind::Field) return std::nullopt;
+        const std::optional<TFilterColumn> column = Column(operand);
+        if (!column) return std::nullopt;
+        return terms_.IsTrue(*column);
+    }
+
+    std::optional<TSqlPart> Compare(const Operand& left, CompareOp op, const Operand& right) const {
         if (left.kind == Operand::Kind::Null || right.kind == Operand::Kind::Null) {
             const Operand& other = left.kind == Operand::Kind::Null ? right : left;
             if (op == CompareOp::Equal || op == CompareOp::NotEqual)
                 return IsNull(other, op == CompareOp::NotEqual);
-            return False();
+            if (other.kind == Operand::Kind::Field && !Column(other)) return std::nullopt;
+            return TFilterTerms::Constant(false);
         }
-        if (left.IsLiteral() && right.IsLiteral()) return {}; // rare; the dataset decides
+        if (left.IsLiteral() && right.IsLiteral()) return std::nullopt; // rare; the dataset decides
         if (left.IsLiteral()) return Compare(right, filter::Mirrored(op), left);
-        TFilterColumn col = resolve_(left.text);
-        if (col.Sql.isEmpty()) return {};
-        if (right.IsLiteral()) return WithLiteral(col, op, right);
-        TFilterColumn other = resolve_(right.text);
-        if (other.Sql.isEmpty()) return {};
-        bool bothNumbers = isNumeric(col.Type) && isNumeric(other.Type);
-        bool bothText = col.Type == ftString && other.Type == ftString && !CaseInsensitive();
-        if (!bothNumbers && !bothText) return {};
-        return Definite(Text(col.Sql, bothText) + " " + sqlOperator(op) + " " +
-                        Text(other.Sql, bothText));
+        const std::optional<TFilterColumn> column = Column(left);
+        if (!column) return std::nullopt;
+        if (right.IsLiteral()) return terms_.WithLiteral(*column, op, right);
+        const std::optional<TFilterColumn> other = Column(right);
+        if (!other) return std::nullopt;
+        return terms_.WithColumn(*column, op, *other);
     }
 
-    bool CaseInsensitive() const { return options_.testFlag(foCaseInsensitive); }
-
-    // Text compared by code point: PostgreSQL's default collation sorts by language.
-    QString Text(const QString& sql, bool text) const {
-        return text && !sqlite_ ? sql + " COLLATE \"C\"" : sql;
-    }
-
-    QString Bind(const QVariant& value) {
-        values << value;
-        return "?";
-    }
-
-    QString WithLiteral(const TFilterColumn& col, CompareOp op, const Operand& literal) {
-        switch (col.Type) {
-        case ftString:
-            return WithText(col, op, literal);
-        case ftBoolean: {
-            bool value;
-            if (literal.kind == Operand::Kind::Boolean)
-                value = literal.boolean;
-            else if (literal.kind == Operand::Kind::String &&
-                     literal.text.trimmed().compare("true", Qt::CaseInsensitive) == 0)
-                value = true;
-            else if (literal.kind == Operand::Kind::String &&
-                     literal.text.trimmed().compare("false", Qt::CaseInsensitive) == 0)
-                value = false;
-            else
-                return {};
-            return Definite(col.Sql + " " + sqlOperator(op) + " " +
-                            Bind(VariantToSql(ftBoolean, value, driver_)));
-        }
-        case ftDate:
-        case ftDateTime: {
-            if (literal.kind != Operand::Kind::String) return {};
-            QDate date = QDate::fromString(literal.text.trimmed(), Qt::ISODate);
-            if (!date.isValid()) return {};
-            // Whole days only: a date-time literal with a time stays with the dataset.
-            return Definite(col.Sql + " " + sqlOperator(op) + " " +
-                            Bind(VariantToSql(col.Type,
-                                              col.Type == ftDate
-                                                  ? QVariant(date)
-                                                  : QVariant(QDateTime(date, QTime(0, 0), Qt::UTC)),
-                                              driver_)));
-        }
-        default:
-            break;
-        }
-        if (!isNumeric(col.Type) || literal.kind != Operand::Kind::Number) return {};
-        QVariant value = literal.isInteger ? QVariant(literal.integer) : QVariant(literal.number);
-        return Definite(col.Sql + " " + sqlOperator(op) + " " + Bind(value));
-    }
-
-    QString WithText(const TFilterColumn& col, CompareOp op, const Operand& literal) {
-        if (literal.kind != Operand::Kind::String) return {};
-        QString text = literal.text;
-        bool prefix =
-            op == CompareOp::Equal && !options_.testFlag(foNoPartialCompare) && text.endsWith('*');
-        if (prefix) text.chop(1);
-        if (CaseInsensitive()) {
-            // Engines fold only some letters the way the dataset does: ASCII
-            // texts, and equality, are safe.
-            if (!isAscii(text) || (op != CompareOp::Equal && op != CompareOp::NotEqual)) return {};
-            if (sqlite_) {
-                if (prefix) {
-                    // Bound in the order the marks appear.
-                    QString low = Bind(text);
-                    QString high = Bind(text + HighestCharacter());
-                    return Definite(col.Sql + " >= " + low + " COLLATE NOCASE AND " + col.Sql +
-                                    " < " + high + " COLLATE NOCASE");
-                }
-                return Definite(col.Sql + " " + sqlOperator(op) + " " + Bind(text) +
-                                " COLLATE NOCASE");
-            }
-            if (prefix)
-                return Definite("starts_with(lower(" + col.Sql + "), lower(" + Bind(text) + "))");
-            return Definite("lower(" + col.Sql + ") " + sqlOperator(op) + " lower(" + Bind(text) +
-                            ")");
-        }
-        if (prefix) {
-            if (!sqlite_) return Definite("starts_with(" + col.Sql + ", " + Bind(text) + ")");
-            QString low = Bind(text);
-            QString high = Bind(text + HighestCharacter());
-            return Definite(col.Sql + " >= " + low + " AND " + col.Sql + " < " + high);
-        }
-        return Definite(Text(col.Sql, true) + " " + sqlOperator(op) + " " + Bind(text));
-    }
-
-    TFilterOptions options_;
-    bool sqlite_;
-    TDriverKind driver_;
+    TFilterTerms terms_;
     const TFilterColumnResolver& resolve_;
 };
+
+void write(const Formula& f, TSqlPart& out);
+
+void writeGroup(const Formula& f, size_t from, size_t to, TSqlPart& out) {
+    const size_t count = to - from;
+    const QString joint = f.kind == Formula::Kind::All ? " AND " : " OR ";
+    out.text += '(';
+    if (count <= kGroupSize) {
+        for (size_t i = from; i < to; ++i) {
+            if (i > from) out.text += joint;
+            write(f.parts[i], out);
+        }
+    } else {
+        // kGroupSize groups of nearly equal size.
+        for (size_t g = 0; g < kGroupSize; ++g) {
+            if (g > 0) out.text += joint;
+            writeGroup(f, from + count * g / kGroupSize, from + count * (g + 1) / kGroupSize, out);
+        }
+    }
+    out.text += ')';
+}
+
+void write(const Formula& f, TSqlPart& out) {
+    if (f.kind == Formula::Kind::Term) {
+        out.text += f.term.text;
+        out.values += f.term.values;
+        return;
+    }
+    writeGroup(f, 0, f.parts.size(), out);
+}
+
+// The deepest nesting of parentheses outside quoted constants.
+int nesting(const QString& sql) {
+    int depth = 0, deepest = 0;
+    bool quoted = false;
+    for (QChar c : sql) {
+        if (c == u'\'')
+            quoted = !quoted;
+        else if (!quoted && c == u'(')
+            deepest = std::max(deepest, ++depth);
+        else if (!quoted && c == u')')
+            --depth;
+    }
+    return deepest;
+}
 
 } // namespace
 
@@ -233,10 +180,15 @@ bool FilterToSql(const QString& text, TFilterOptions options, TDriverKind driver
     std::unique_ptr<Condition> tree = filter::ParseFilter(text);
     if (!tree) return false;
     Translator translator(options, driver, resolve);
-    QString condition = translator.Translate(*tree);
-    if (condition.isEmpty()) return false;
-    result.Condition = condition;
-    result.Values = translator.values;
+    const std::optional<Formula> formula = translator.Translate(*tree, false);
+    if (!formula) return false;
+    TSqlPart sql;
+    sql.text = '(';
+    write(*formula, sql);
+    sql.text += ')';
+    if (nesting(sql.text) > kMaxNesting || sql.values.size() > kMaxValues) return false;
+    result.Condition = sql.text;
+    result.Values = sql.values;
     return true;
 }
 

@@ -12,9 +12,9 @@ namespace nuv {
 enum class TDriverKind;
 
 // A filter text the engine can evaluate: an SQL condition with its bound
-// values, giving the same answer for every record as the dataset's own
-// evaluation (Null compares false, `not` negates that, text compares by
-// code point).
+// values, selecting exactly the records the dataset's own evaluation
+// accepts (Null compares false, `not` negates that, empty text is Null,
+// literals are read in the field's type).
 struct TFilterSql {
     QString Condition;
     QVariantList Values;
@@ -29,8 +29,9 @@ struct TFilterColumn {
 using TFilterColumnResolver = std::function<TFilterColumn(const QString& name)>;
 
 // Translates a filter text; false when some part of it has no exact SQL
-// form here (the dataset then evaluates the text itself). Raises for a
-// malformed text, as the dataset would.
+// form on the engine, or the text is too long or deeply nested for it (the
+// dataset then evaluates the text itself). Raises for a malformed text, as
+// the dataset would.
 bool FilterToSql(const QString& text, TFilterOptions options, TDriverKind driver,
                  const TFilterColumnResolver& resolve, TFilterSql& result);
 

@@ -143,6 +143,19 @@ TEST(FilterExpression, NullsAndBooleans) {
     });
 }
 
+// A database may hold '' where a string field would store Null; the filter
+// sees Null either way.
+TEST(FilterExpression, EmptyTextIsNull) {
+    const QVariantList record = {1, QString(""), N, N, N, N, QString("x")};
+    for (const char* text : {"Name is null", "not (Name < 'b')", "not (Name <> 'x')",
+                             "not (Name = '*')", "not (Name <> [First name])", "Name = null"}) {
+        SCOPED_TRACE(text);
+        EXPECT_TRUE(TFilterExpression::Compile(text, resolve).Matches([&](int index) {
+            return record.value(index);
+        }));
+    }
+}
+
 TEST(FilterExpression, PrecedenceAndParentheses) {
     expectMatches({
         {"(Prof = 2) or (Prof is null)", {}, {1, 2, 4, 5}},

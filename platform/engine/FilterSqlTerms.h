@@ -1,0 +1,83 @@
+#pragma once
+
+#include "platform/db/FilterExpression.h"
+#include "platform/db/FilterLiterals.h"
+#include "platform/engine/FilterSql.h"
+
+#include <QString>
+#include <QVariantList>
+#include <optional>
+
+namespace nuv {
+
+// A piece of SQL and the values its marks bind, in order.
+struct TSqlPart {
+    QString text;
+    QVariantList values;
+};
+
+// The SQL of the single conditions of a filter (a comparison, a null test, a
+// Boolean field) on one engine. A part is true exactly for the records the
+// dataset's evaluation accepts and false or Null for the others; nullopt
+// when a condition has no such form on the engine. Compound parts come
+// parenthesised.
+class TFilterTerms {
+public:
+    TFilterTerms(TDriverKind driver, TFilterOptions options);
+
+    static TSqlPart Constant(bool value);
+    std::optional<TSqlPart> IsNull(const TFilterColumn& column, bool negated) const;
+    std::optional<TSqlPart> IsTrue(const TFilterColumn& column) const;
+    std::optional<TSqlPart> WithLiteral(const TFilterColumn& column, filter::CompareOp op,
+                                        const filter::Operand& literal) const;
+    std::optional<TSqlPart> WithColumn(const TFilterColumn& left, filter::CompareOp op,
+                                       const TFilterColumn& right) const;
+
+private:
+    // Numbers (FilterSqlTerms.cpp).
+    std::optional<TSqlPart> NumberWithLiteral(const TFilterColumn& column, filter::CompareOp op,
+                                              const filter::Number& number) const;
+    TSqlPart NumbersCompared(const TFilterColumn& left, filter::CompareOp op,
+                             const TFilterColumn& right) const;
+    QString AsDouble(const TFilterColumn& column) const;
+    // Text (FilterSqlText.cpp).
+    std::optional<TSqlPart> TextWithLiteral(const TFilterColumn& column, filter::CompareOp op,
+                                            const filter::Operand& literal) const;
+    std::optional<TSqlPart> CaseInsensitiveText(const TFilterColumn& column, filter::CompareOp op,
+                                                const QString& text, bool prefix) const;
+    std::optional<TSqlPart> TextsCompared(const TFilterColumn& left, filter::CompareOp op,
+                                          const TFilterColumn& right) const;
+    // Dates and times (FilterSqlCalendar.cpp).
+    std::optional<TSqlPart> MomentWithLiteral(const TFilterColumn& column, filter::CompareOp op,
+                                              const filter::Operand& literal) const;
+    std::optional<TSqlPart> MomentsCompared(const TFilterColumn& left, filter::CompareOp op,
+                                            const TFilterColumn& right) const;
+    TSqlPart SqliteDateRange(const QString& column, filter::CompareOp op, const QString& day) const;
+
+    // A value bound for a comparison; typed on PostgreSQL, whose own guess
+    // from the column (an int4 for an integer column) would round 1.5 or
+    // overflow on a large number.
+    QString Mark(const char* postgresType) const;
+
+    bool sqlite_;
+    TFilterOptions options_;
+};
+
+namespace filtersql {
+
+enum class ColumnKind { Integer, Float, Text, Boolean, Date, Time, DateTime, Other };
+ColumnKind KindOf(TFieldType type);
+
+const char* Operator(filter::CompareOp op);
+// "left op right".
+QString Compared(const QString& left, filter::CompareOp op, const QString& right);
+// Whether op holds for an order (<0, 0, >0).
+bool Holds(filter::CompareOp op, int order);
+
+// On SQLite, whether a date, time or date-time column's value is text the
+// engine reads as one (anything else reads as Null).
+QString SqliteReadable(const QString& column, TFieldType type);
+
+} // namespace filtersql
+
+} // namespace nuv
