@@ -1,6 +1,7 @@
 // Compiles text as a dataset filter against a small set of typed fields and
 // evaluates it on records of those types. A bad text must raise the
-// platform's error; a compiled filter must evaluate without failing.
+// platform's error; a compiled filter must evaluate without failing, and its
+// negation must select the other records.
 #include "platform/core/Exceptions.h"
 #include "platform/db/FilterExpression.h"
 
@@ -64,7 +65,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     }
     for (int index : filter.FieldIndexes())
         if (index < 0 || index >= int(std::size(columns))) std::abort();
-    for (const QVariantList& record : records())
-        filter.Matches([&](int index) { return record.at(index); });
+    // "not" is plain negation: the negated text selects exactly the others.
+    TFilterExpression negated;
+    try {
+        negated =
+            TFilterExpression::Compile(QStringLiteral("not (%1)").arg(text), resolve, options);
+    } catch (const Exception&) {
+        // Only the two more levels of nesting can be too many.
+        return 0;
+    }
+    for (const QVariantList& record : records()) {
+        auto valueOf = [&](int index) { return record.at(index); };
+        if (negated.Matches(valueOf) == filter.Matches(valueOf)) std::abort();
+    }
     return 0;
 }
