@@ -16,6 +16,8 @@ PACKAGES=(
   qt6-qpa-plugins libqt6sql6-sqlite libqt6sql6-psql fonts-dejavu-core tzdata
   # tests and benchmarks
   googletest libgtest-dev libbenchmark-dev
+  # fuzzing: clang, libFuzzer's runtime, the symbolizer for readable reports
+  clang-14 libclang-rt-14-dev llvm-14
   # servers the tests start
   postgresql cups
   # screenshots of the example program

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the dependencies, builds with address and undefined-behaviour
-# sanitizers, and runs every test.
+# sanitizers, runs every test, then runs each fuzz target for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,3 +15,6 @@ export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/support/lsan.supp:pr
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 # The PostgreSQL tests run against a throwaway server that lives as long as ctest.
 ./scripts/with-postgres.sh ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)" --timeout 300
+
+# A separate clang build; each target runs about 20 seconds from its seeds.
+./scripts/fuzz.sh

@@ -83,7 +83,8 @@ private:
 
 // Writes values and objects' properties at the stream's position. A write
 // failure of the stream raises EWriteError; a property of a type that has no
-// stream form raises EWriteError naming it.
+// stream form, or an enumeration or set value that no member names, raises
+// EWriteError naming it.
 class TWriter : public TFiler {
 public:
     explicit TWriter(TStream* stream);

@@ -443,11 +443,17 @@ void TReader::readPropertyValue(QObject* object, const QMetaProperty& property) 
         value = ReadString();
         break;
     case TStreamedKind::Enumeration: {
+        // A number must be a member too: any other would put a value into
+        // the property that its type does not hold.
         qint64 n = 0;
-        if (isInteger(NextValue()))
+        bool member = false;
+        if (isInteger(NextValue())) {
             n = ReadInt64();
-        else if (!EnumKeyValue(property.enumerator(), ReadIdent(), n))
-            throw EReadError(SInvalidPropertyValue);
+            member = IsEnumMember(property.metaType(), property.enumerator(), n);
+        } else {
+            member = EnumKeyValue(property.enumerator(), ReadIdent(), n);
+        }
+        if (!member) throw EReadError(SInvalidPropertyValue);
         value = OrdinalVariant(property.metaType(), n);
         break;
     }
@@ -462,9 +468,12 @@ void TReader::readPropertyValue(QObject* object, const QMetaProperty& property) 
         value = OrdinalVariant(property.metaType(), bits);
         break;
     }
-    case TStreamedKind::Ordinal:
-        value = OrdinalVariant(property.metaType(), ReadInt64());
+    case TStreamedKind::Ordinal: {
+        const qint64 n = ReadInt64();
+        if (!FitsOrdinal(property.metaType(), n)) throw EReadError(SInvalidPropertyValue);
+        value = OrdinalVariant(property.metaType(), n);
         break;
+    }
     case TStreamedKind::StringList: {
         QStringList lines;
         ReadListBegin();

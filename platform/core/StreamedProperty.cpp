@@ -148,6 +148,28 @@ bool EnumKeyValue(const QMetaEnum& enumerator, const QString& key, qint64& value
     return false;
 }
 
+bool IsEnumMember(QMetaType type, const QMetaEnum& enumerator, qint64 value) {
+    for (int i = 0; i < enumerator.keyCount(); ++i) {
+        // Members are ints to the meta-object; the type decides their sign.
+        if (OrdinalValue(OrdinalVariant(type, enumerator.value(i))) == value) return true;
+    }
+    return false;
+}
+
+std::uint32_t UnnamedSetBits(const QMetaEnum& enumerator, qint64 value) {
+    auto bits = std::uint32_t(value);
+    for (int i = 0; i < enumerator.keyCount(); ++i) {
+        const auto bit = std::uint32_t(enumerator.value(i));
+        if (bit != 0 && (bit & (bit - 1)) == 0) bits &= ~bit;
+    }
+    return bits;
+}
+
+bool FitsOrdinal(QMetaType type, qint64 value) {
+    const QVariant stored = OrdinalVariant(type, value);
+    return stored.isValid() && OrdinalValue(stored) == value;
+}
+
 QObject* ObjectValue(const QVariant& value) {
     return value.metaType().flags().testFlag(QMetaType::PointerToQObject) ? value.value<QObject*>()
                                                                           : nullptr;

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <cstdint>
 
 // How published properties map to component stream values; shared by
 // TWriter and TReader.
@@ -45,6 +46,13 @@ QVariant OrdinalVariant(QMetaType type, qint64 value);
 QStringList SetMemberNames(const QMetaEnum& enumerator, qint64 value);
 // Value of a key compared without regard to case; false when absent.
 bool EnumKeyValue(const QMetaEnum& enumerator, const QString& key, qint64& value);
+// Whether value (as OrdinalValue gives it for type) is one of the members.
+bool IsEnumMember(QMetaType type, const QMetaEnum& enumerator, qint64 value);
+// The bits of value that no single-bit member names (and SetMemberNames
+// would therefore leave out).
+std::uint32_t UnnamedSetBits(const QMetaEnum& enumerator, qint64 value);
+// Whether type holds value without cutting it short.
+bool FitsOrdinal(QMetaType type, qint64 value);
 
 // The object a pointer-typed variant holds, or nullptr.
 QObject* ObjectValue(const QVariant& value);

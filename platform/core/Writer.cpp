@@ -22,6 +22,7 @@ constexpr const char* SUnstreamableProperty = "Property %s of type %s cannot be 
 constexpr const char* SNameTooLong = "'%s' is too long for the stream (255 bytes at most)";
 constexpr const char* SUnnamedReference = "A reference to a %s without a name cannot be streamed";
 constexpr const char* SNestedTooDeep = "Objects nested too deep to stream at %s";
+constexpr const char* SNoMemberValue = "Property %s holds %d, which is not a value of %s";
 constexpr int kMaxNesting = 64;
 
 bool isAscii(const QString& text) {
@@ -309,6 +310,13 @@ void TWriter::writeProperty(QObject* object, const QMetaProperty& property, QObj
     if (kind == TStreamedKind::Other)
         throw EWriteError(SUnstreamableProperty, name, QString::fromLatin1(property.typeName()));
     if (sameValue(kind, value, fallback)) return;
+    // The reader takes only members, so a value it would refuse (or a set
+    // bit no member names) is not written.
+    if ((kind == TStreamedKind::Enumeration &&
+         !IsEnumMember(property.metaType(), property.enumerator(), OrdinalValue(value))) ||
+        (kind == TStreamedKind::Set && UnnamedSetBits(property.enumerator(), OrdinalValue(value))))
+        throw EWriteError(SNoMemberValue, name, OrdinalValue(value),
+                          QString::fromLatin1(property.typeName()));
 
     WritePropName(name);
     switch (kind) {
@@ -325,15 +333,9 @@ void TWriter::writeProperty(QObject* object, const QMetaProperty& property, QObj
     case TStreamedKind::String:
         WriteString(value.toString());
         break;
-    case TStreamedKind::Enumeration: {
-        const qint64 ordinal = OrdinalValue(value);
-        const char* key = property.enumerator().valueToKey(int(ordinal));
-        if (key)
-            WriteIdent(QString::fromLatin1(key));
-        else
-            WriteInteger(ordinal);
+    case TStreamedKind::Enumeration:
+        WriteIdent(QString::fromLatin1(property.enumerator().valueToKey(int(OrdinalValue(value)))));
         break;
-    }
     case TStreamedKind::Set:
         WriteSet(SetMemberNames(property.enumerator(), OrdinalValue(value)));
         break;

@@ -2,6 +2,7 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/GlobalComponents.h"
+#include "platform/core/StreamedProperty.h"
 #include "tests/platform/core/FilerTestClasses.h"
 
 #include <cmath>
@@ -69,6 +70,8 @@ TTestComponent* makeRichComponent(Scene& scene) {
     c->SetRatio(-2.5e-300);
     c->SetCaption("Grüße");
     c->SetAlign(TTestComponent::alClient);
+    c->SetLevel(TTestComponent::lvLow);
+    c->SetShade(TTestComponent::TShade(200));
     c->SetOptions(TTestComponent::opSecond | TTestComponent::opThird);
     c->SetItems({"x", "y y", ""});
     c->SetData(QByteArray("\0\1\2", 3));
@@ -97,6 +100,8 @@ void expectSameState(TTestComponent* a, TTestComponent* b) {
     EXPECT_EQ(a->Ratio(), b->Ratio());
     EXPECT_EQ(a->Caption(), b->Caption());
     EXPECT_EQ(a->Align(), b->Align());
+    EXPECT_EQ(a->Level(), b->Level());
+    EXPECT_EQ(a->Shade(), b->Shade());
     EXPECT_EQ(a->Options(), b->Options());
     EXPECT_EQ(a->Items(), b->Items());
     EXPECT_EQ(a->Data(), b->Data());
@@ -168,7 +173,8 @@ TEST(Filer, EveryValueTypeRoundTripsAndSkips) {
          [](TReader& r) { EXPECT_EQ(r.ReadFloat(), -12.3456); }},
         {"date", [](TWriter& w) { w.WriteDate(-1.25); }, vaDate,
          [](TReader& r) {
-             EXPECT_EQ(r.ReadVariant().toDateTime(), QDateTime(QDate(1899, 12, 29), QTime(6, 0), Qt::UTC));
+             EXPECT_EQ(r.ReadVariant().toDateTime(),
+                       QDateTime(QDate(1899, 12, 29), QTime(6, 0), Qt::UTC));
          }},
         {"string 255", [&](TWriter& w) { w.WriteString(ascii255); }, vaString,
          [&](TReader& r) { EXPECT_EQ(r.ReadString(), ascii255); }},
@@ -478,4 +484,67 @@ TEST(Filer, MalformedStreamsRaiseReadErrors) {
     EXPECT_THROW(reader.SkipValue(), EReadError);
     deep.SetPosition(0);
     EXPECT_THROW(reader.ReadVariant(), EReadError);
+}
+
+// An enumeration takes only its members, by key or by number; a set only its
+// members' names; an enumeration without keys only numbers its type holds.
+// A refused value leaves the property as it was.
+TEST(Filer, EnumerationsAndSetsTakeOnlyTheirMembers) {
+    auto integer = [](qint64 n) { return writeWith([n](TWriter& w) { w.WriteInteger(n); }); };
+    auto set = [](const QStringList& names) {
+        return writeWith([names](TWriter& w) { w.WriteSet(names); });
+    };
+    constexpr qint64 refused = std::numeric_limits<qint64>::min();
+    struct Case {
+        const char* property;
+        QByteArray value;
+        qint64 expected; // `refused` for a read error
+    };
+    const Case cases[] = {
+        {"Align", integer(TTestComponent::alClient), TTestComponent::alClient},
+        {"Align", integer(-1), refused},
+        {"Align", integer(TTestComponent::alClient + 1), refused},
+        {"Align", integer(24840), refused},
+        {"Align", integer(1LL << 32), refused}, // would wrap onto alNone
+        {"Level", integer(TTestComponent::lvLow), TTestComponent::lvLow},
+        {"Level", integer(-3), refused},
+        {"Level", integer(1), refused}, // between members
+        {"Level", integer(TTestComponent::lvHigh + 1), refused},
+        {"Level", integer(256 + TTestComponent::lvHigh), refused}, // would wrap onto lvHigh
+        {"Shade", integer(255), 255},
+        {"Shade", integer(256), refused},
+        {"Shade", integer(-1), refused},
+        {"Options", set({"opAll"}), TTestComponent::opAll},
+        {"Options", set({"opFirst", "8"}), refused},
+        {"Options", integer(8), refused},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 = %2").arg(c.property, c.value.toHex()).toStdString());
+        TTestComponent target;
+        const QByteArray bytes = shortString(c.property) + c.value + bytesOf({0});
+        const qint64 before = OrdinalValue(target.property(c.property));
+        if (c.expected == refused) {
+            expectReadError(bytes, &target, nullptr, "Invalid property value");
+            EXPECT_EQ(OrdinalValue(target.property(c.property)), before);
+        } else {
+            ReadPropertiesFromBytes(bytes, &target, nullptr);
+            EXPECT_EQ(OrdinalValue(target.property(c.property)), c.expected);
+        }
+    }
+}
+
+// What the reader would refuse is not written either: a number no member
+// has, or set bits no member names (which the set's names would lose).
+TEST(Filer, ValuesOutsideTheMembersAreNotWritten) {
+    const std::function<void(TTestComponent&)> setters[] = {
+        [](TTestComponent& c) { c.SetLevel(TTestComponent::TLevel(1)); },
+        [](TTestComponent& c) {
+            c.SetOptions(TTestComponent::TOptions::fromInt(TTestComponent::opFirst | 8));
+        },
+    };
+    for (const auto& set : setters) {
+        TTestComponent source;
+        set(source);
+        EXPECT_THROW(WritePropertiesToBytes(&source, nullptr), EWriteError);
+    }
 }

@@ -91,6 +91,11 @@ class TTestComponent : public TComponent {
 public:
     enum TAlign { alNone, alLeft, alRight, alClient };
     Q_ENUM(TAlign)
+    // Members with a gap and below zero, in a type that holds other numbers.
+    enum TLevel : qint8 { lvLow = -2, lvMid = 0, lvHigh = 5 };
+    Q_ENUM(TLevel)
+    // An enumeration without keys: streamed as its number.
+    enum TShade : quint8 {};
     enum TOption { opFirst = 1, opSecond = 2, opThird = 4, opAll = 7 };
     Q_DECLARE_FLAGS(TOptions, TOption)
     Q_FLAG(TOptions)
@@ -103,6 +108,8 @@ private:
     Q_PROPERTY(double Ratio READ Ratio WRITE SetRatio)
     Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
     Q_PROPERTY(TAlign Align READ Align WRITE SetAlign)
+    Q_PROPERTY(TLevel Level READ Level WRITE SetLevel)
+    Q_PROPERTY(TShade Shade READ Shade WRITE SetShade)
     Q_PROPERTY(TOptions Options READ Options WRITE SetOptions)
     Q_PROPERTY(QStringList Items READ Items WRITE SetItems)
     Q_PROPERTY(QByteArray Data READ Data WRITE SetData)
@@ -133,6 +140,10 @@ public:
     void SetCaption(const QString& value) { caption_ = value; }
     TAlign Align() const { return align_; }
     void SetAlign(TAlign value) { align_ = value; }
+    TLevel Level() const { return level_; }
+    void SetLevel(TLevel value) { level_ = value; }
+    TShade Shade() const { return shade_; }
+    void SetShade(TShade value) { shade_ = value; }
     TOptions Options() const { return options_; }
     void SetOptions(TOptions value) { options_ = value; }
     QStringList Items() const { return items_; }
@@ -204,6 +215,8 @@ private:
     double ratio_ = 0;
     QString caption_;
     TAlign align_ = alLeft;
+    TLevel level_ = lvMid;
+    TShade shade_ = TShade(0);
     TOptions options_ = opFirst;
     QStringList items_;
     QByteArray data_;
