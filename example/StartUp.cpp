@@ -1,6 +1,7 @@
 #include "example/StartUp.h"
 
 #include "example/DataModule1.h"
+#include "example/DatabaseCheck.h"
 #include "example/DemoForm.h"
 #include "example/ExampleUnit.h"
 #include "example/IntroForm.h"
@@ -17,6 +18,7 @@ void StartExample() {
     Application()->CreateForm(DM1);
     Application()->CreateForm(Form2);
     InitNuvApp(true);
+    ReportUnreachableDatabase();
 }
 
 } // namespace nuv::example
