@@ -20,13 +20,13 @@ QString ExampleDataFolder() {
 
 void RegisterAlias() {
     TSession* session = Session();
-    if (session->IsAlias("NuvExample")) return;
+    if (session->IsAlias(kExampleAlias)) return;
     session->SetConfigMode(cmSession);
     struct Restore {
         TSession* session;
         ~Restore() { session->SetConfigMode(cmAll); }
     } restore{session};
-    session->AddStandardAlias("NuvExample", ExampleDataFolder(), "PARADOX");
+    session->AddStandardAlias(kExampleAlias, ExampleDataFolder(), "PARADOX");
 }
 
 } // namespace nuv::example

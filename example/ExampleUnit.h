@@ -4,6 +4,9 @@
 
 namespace nuv::example {
 
+// The alias of the example's tables.
+inline constexpr const char* kExampleAlias = "NuvExample";
+
 // The example's own unit: the library makes its generated queries of the
 // extended query class.
 void InitializeExampleUnit();

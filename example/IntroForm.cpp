@@ -2,6 +2,8 @@
 
 #include "example/DemoForm.h"
 #include "example/IntroPicture.h"
+#include "library/core/NuvApp.h"
+#include "platform/core/Format.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Cursors.h"
 #include "platform/ui/Font.h"
@@ -18,6 +20,8 @@ namespace nuv::example {
 TForm1* Form1 = nullptr;
 const char* const kMakerMail = "support@nuvdata.example";
 const char* const kMakerHomePage = "https://nuvdata.example/";
+const char* const SNoMailProgram = "No mail program is set up on this computer to open %s.";
+const char* const SNoWebBrowser = "No web browser is set up on this computer to open %s.";
 
 TForm1::TForm1(TComponentCore* owner) : TForm(owner) {
     SetName("Form1");
@@ -98,12 +102,23 @@ TLabel* TForm1::MakeLink(const QString& name, const QString& caption, QRect boun
     return label;
 }
 
+namespace {
+
+// The desktop's handler opens the link; where none is set up, say so rather
+// than do nothing.
+void OpenLink(const QString& link, const char* unavailable) {
+    if (!QDesktopServices::openUrl(QUrl(link)))
+        NuvApp()->ShowMessage(FormatArgs(unavailable, link));
+}
+
+} // namespace
+
 void TForm1::LabelMailClick(QObject*) {
-    QDesktopServices::openUrl(QUrl("mailto:" + LabelMail->Caption()));
+    OpenLink("mailto:" + LabelMail->Caption(), SNoMailProgram);
 }
 
 void TForm1::LabelHomePageClick(QObject*) {
-    QDesktopServices::openUrl(QUrl(LabelHomePage->Caption()));
+    OpenLink(LabelHomePage->Caption(), SNoWebBrowser);
 }
 
 void TForm1::Button1Click(QObject*) {

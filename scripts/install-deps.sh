@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs every Debian package the project needs to build, test and run.
+# Installs the Debian packages the project needs to build, test and run:
+#   scripts/install-deps.sh           everything
+#   scripts/install-deps.sh example   only what the example program needs
 # Safe to run again: apt-get skips what is already installed.
 set -euo pipefail
 
@@ -23,6 +25,18 @@ PACKAGES=(
   # screenshots of the example program
   xvfb xauth imagemagick xdotool
 )
+
+# A set name picks fewer packages: "example" is what building and running
+# the example program needs, without the test tools and servers. Any other
+# name, or none, installs everything.
+if [ "${1:-}" = "example" ]; then
+  NOT_FOR_EXAMPLE=" googletest libgtest-dev libbenchmark-dev postgresql cups xvfb xauth imagemagick xdotool "
+  EXAMPLE_PACKAGES=()
+  for package in "${PACKAGES[@]}"; do
+    if [[ "$NOT_FOR_EXAMPLE" != *" $package "* ]]; then EXAMPLE_PACKAGES+=("$package"); fi
+  done
+  PACKAGES=("${EXAMPLE_PACKAGES[@]}")
+fi
 
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update

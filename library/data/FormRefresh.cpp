@@ -45,14 +45,17 @@ private:
     QList<TDataSet*> list_;
 };
 
-// A query master that will reopen anyway carries this dataset with it.
+// A dataset on the list that will be refreshed anyway carries this one with
+// it: a master query (a reopen re-reads its details) or the parameter source
+// of a query, whatever its class (any refresh of it reruns the query).
 bool CarriedByMaster(TDataSet* dataSet, const DataSetList& list, bool force) {
     auto carried = [&](TDataSet* master) {
-        return master && qobject_cast<TQuery*>(master) && (force || TensDigit(master) == 9) &&
-               list.Contains(master);
+        return master && (force || TensDigit(master) == 9) && list.Contains(master);
     };
-    if (IsPublishedProp(dataSet, "MasterSource") && carried(DataSetOf(dataSet, "MasterSource")))
-        return true;
+    if (IsPublishedProp(dataSet, "MasterSource")) {
+        TDataSet* master = DataSetOf(dataSet, "MasterSource");
+        if (qobject_cast<TQuery*>(master) && carried(master)) return true;
+    }
     if (auto* query = qobject_cast<TQuery*>(dataSet))
         if (TDataSource* params = query->DataSource(); params && carried(params->DataSet()))
             return true;

@@ -29,8 +29,10 @@ public:
         Restore();
         if (after_) after_(dataSet_);
     }
-    void Take() {
-        dataSet_->SetBeforeScroll(nullptr);
+    // During the move the dataset raises duringMove in place of its own
+    // BeforeScroll.
+    void Take(const TDataSetNotifyEvent& duringMove = nullptr) {
+        dataSet_->SetBeforeScroll(duringMove);
         dataSet_->SetAfterScroll(nullptr);
         taken_ = true;
     }
@@ -144,8 +146,18 @@ bool LocateCentered(TDataSet* dataSet, const QString& keyFields, const QVariant&
     dataSet->CheckBrowseMode();
     ScrollEventsTaken events(dataSet);
     events.FireBefore();
-    events.Take();
-    const bool found = dataSet->Locate(keyFields, keyValues, options);
+    // The platform's move starts with BeforeScroll once the record is found.
+    bool moving = false;
+    events.Take([&moving](TDataSet*) { moving = true; });
+    bool found = false;
+    try {
+        found = dataSet->Locate(keyFields, keyValues, options);
+    } catch (const std::exception&) {
+        // Re-reading the record and the window around it failed; the record
+        // was found, and the window keeps what could be read.
+        if (!moving) throw;
+        found = true;
+    }
     if (found) events.FireAfter();
     return found;
 }

@@ -56,7 +56,9 @@ void GotoBookmarkSafe(TDataSet* dataSet, const TBookmark& bookmark);
 // For a database dataset: BeforeScroll, then the first record whose
 // keyFields equal keyValues becomes current in the middle of the visible
 // window and AfterScroll fires. The result tells whether it was found;
-// false without moving for any other dataset.
+// false without moving for any other dataset. An error of the search
+// propagates; a found record that cannot be read again (its calculated
+// fields fail, say) raises nothing.
 bool LocateCentered(TDataSet* dataSet, const QString& keyFields, const QVariant& keyValues,
                     TLocateOptions options);
 

@@ -10,7 +10,9 @@ TNuvDataSetActions GetDataSetActions(const QObject* dataSet) {
     QMetaProperty p = FindPublishedProp(dataSet, name);
     if (!p.isValid() || !(p.isFlagType() || IsIntegerType(p.metaType().id())))
         return DefaultDataSetActions;
-    return TNuvDataSetActions::fromInt(int(GetOrdProp(dataSet, name) & 0x7FF));
+    // The set is stored in 16 bits: both low bytes count, also bits no
+    // member names (another class's set may use them).
+    return TNuvDataSetActions::fromInt(int(GetOrdProp(dataSet, name) & 0xFFFF));
 }
 
 } // namespace nuv

@@ -41,7 +41,7 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(TNuvDataSetActions)
 inline constexpr TNuvDataSetActions DefaultDataSetActions = TNuvDataSetActions::fromInt(0xFF);
 
 // The dataset's published "Actions": a set of this type or any integer
-// property (its low eleven bits). DefaultDataSetActions (255) when the
+// property (its two low bytes). DefaultDataSetActions (255) when the
 // dataset publishes no "Actions" of such a type.
 TNuvDataSetActions GetDataSetActions(const QObject* dataSet);
 

@@ -240,7 +240,9 @@ void TDBImage::Paint() {
                         (height() - canvas->TextHeight(text)) / 2, text);
     }
     QRect inside = rect();
-    if (borderStyle_) inside = Frame3D(canvas, inside, clBtnShadow, clBtnHighlight, 1);
+    // One shade on all four sides, like the edits and memos beside it: a
+    // light bottom and right edge vanish against the control's colour.
+    if (borderStyle_) inside = Frame3D(canvas, inside, clBtnShadow, clBtnShadow, 1);
     if (hasFocus()) canvas->DrawFocusRect(inside.adjusted(1, 1, -1, -1));
 }
 

@@ -49,7 +49,7 @@ public:
     void SetAutoDisplay(bool on);
     bool QuickDraw() const { return quickDraw_; }
     void SetQuickDraw(bool on);
-    // bsNone (0) or bsSingle (1, a sunken frame).
+    // bsNone (0) or bsSingle (1, a one-pixel frame in clBtnShadow).
     int BorderStyle() const { return borderStyle_; }
     void SetBorderStyle(int style);
 

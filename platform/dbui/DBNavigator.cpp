@@ -1,6 +1,8 @@
 #include "platform/dbui/DBNavigator.h"
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/PropertyAccess.h"
+#include "platform/core/Strings.h"
 #include "platform/db/DataSet.h"
 #include "platform/dbui/DBControlLink.h"
 #include "platform/dbui/NavigatorGlyphs.h"
@@ -15,7 +17,6 @@ namespace nuv {
 namespace {
 
 constexpr const char* SDeleteRecordQuestion = "Delete record?";
-constexpr const char* SConfirmCaption = "Confirm";
 
 TNavigateBtn ButtonOfOrdinal(int ordinal) {
     return TNavigateBtn(1 << ordinal);
@@ -44,8 +45,10 @@ TNavButton::TNavButton(TNavigateBtn button, QWidget* parent)
 
 // Navigator
 
-TDBNavigator::TDBNavigator(TComponentCore* owner, QWidget* parent) : TCustomPanel(owner, parent) {
+TDBNavigator::TDBNavigator(TComponentCore* owner, QWidget* parent)
+    : TCustomPanel(owner, parent), hints_(new TStringList(this)) {
     SetBevelOuter(bvNone);
+    hints_->SetOnChange([this](QObject*) { UpdateHints(); });
     for (int i = 0; i < NavigateButtonCount; ++i) {
         const TNavigateBtn button = ButtonOfOrdinal(i);
         auto* navButton = new TNavButton(button, this);
@@ -56,6 +59,7 @@ TDBNavigator::TDBNavigator(TComponentCore* owner, QWidget* parent) : TCustomPane
     resize(241, 25);
     LayoutButtons();
     UpdateButtons();
+    UpdateHints();
 }
 
 TDBNavigator::~TDBNavigator() {
@@ -78,6 +82,20 @@ QString TDBNavigator::ButtonHint(TNavigateBtn button) {
     return hints[NavigateButtonOrdinal(button)];
 }
 
+QString TDBNavigator::DeleteQuestion(const TDataSet* dataSet) {
+    const QString caption = dataSet ? GetStrProp(dataSet, "Caption") : QString();
+    return caption.isEmpty() ? QString(SDeleteRecordQuestion)
+                             : caption + QChar(10) + SDeleteRecordQuestion;
+}
+
+TStrings* TDBNavigator::Hints() const {
+    return hints_;
+}
+
+void TDBNavigator::SetHints(TStrings* hints) {
+    hints_->Assign(hints);
+}
+
 void TDBNavigator::SetVisibleButtons(TButtonSet buttons) {
     visibleButtons_ = buttons & AllNavigateButtons;
     for (int i = 0; i < NavigateButtonCount; ++i)
@@ -93,8 +111,15 @@ void TDBNavigator::SetFlat(bool on) {
 
 void TDBNavigator::SetShowHint(bool on) {
     showHint_ = on;
-    for (TNavButton* button : buttons_)
-        button->SetHint(on ? ButtonHint(button->Button()) : QString());
+    UpdateHints();
+}
+
+void TDBNavigator::UpdateHints() {
+    for (int i = 0; i < NavigateButtonCount; ++i) {
+        const QString own = i < hints_->Count() ? hints_->Strings(i) : QString();
+        const QString hint = own.isEmpty() ? ButtonHint(ButtonOfOrdinal(i)) : own;
+        buttons_[size_t(i)]->SetHint(showHint_ ? hint : QString());
+    }
 }
 
 void TDBNavigator::BoundsChanged() {
@@ -163,7 +188,8 @@ void TDBNavigator::BtnClick(TNavigateBtn button) {
             dataSet->Insert();
             break;
         case nbDelete:
-            if (!confirmDelete_ || Modal().Confirm(SDeleteRecordQuestion, SConfirmCaption))
+            // No caption: the box carries the application's title.
+            if (!confirmDelete_ || Modal().Confirm(DeleteQuestion(dataSet), QString()))
                 dataSet->Delete();
             break;
         case nbEdit:

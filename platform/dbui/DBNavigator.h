@@ -11,6 +11,9 @@
 
 namespace nuv {
 
+class TStrings;
+class TStringList;
+
 namespace DBNavigatorButtons {
 Q_NAMESPACE
 // Each button is the bit of its ordinal, so a set of buttons is a QFlags.
@@ -57,6 +60,10 @@ private:
 // edit a modifiable browsing one, post and cancel an editing one, refresh
 // a browsing one; everything is off without an open dataset.
 //
+// Each button shows its hint as a tooltip: the classic text ("First
+// record", ...) or the line of Hints at the button's ordinal when that line
+// is not empty.
+//
 // A click runs BtnClick: BeforeAction (which may abort with EAbort), the
 // dataset operation (delete asks first with ConfirmDelete), then OnClick.
 // Errors of a click are reported through the application object.
@@ -67,6 +74,7 @@ class TDBNavigator : public TCustomPanel {
                    SetVisibleButtons)
     Q_PROPERTY(bool Flat READ Flat WRITE SetFlat)
     Q_PROPERTY(bool ShowHint READ ShowHint WRITE SetShowHint)
+    Q_PROPERTY(nuv::TStrings* Hints READ Hints WRITE SetHints)
     Q_PROPERTY(bool ConfirmDelete READ ConfirmDelete WRITE SetConfirmDelete)
     Q_PROPERTY(nuv::TNavClickEvent OnClick READ OnClick WRITE SetOnClick)
     Q_PROPERTY(nuv::TNavClickEvent BeforeAction READ BeforeAction WRITE SetBeforeAction)
@@ -81,15 +89,22 @@ public:
     void SetVisibleButtons(TButtonSet buttons);
     bool Flat() const { return flat_; }
     void SetFlat(bool on);
-    // Shows each button's hint ("First record", ...) as its tooltip.
+    // Shows each button's hint as its tooltip (on by default).
     bool ShowHint() const { return showHint_; }
     void SetShowHint(bool on);
+    // Hints replacing the classic ones, a line per button in ordinal order;
+    // an empty line keeps the classic hint. Setting copies the lines.
+    TStrings* Hints() const;
+    void SetHints(TStrings* hints);
     bool ConfirmDelete() const { return confirmDelete_; }
     void SetConfirmDelete(bool on) { confirmDelete_ = on; }
 
     TNavButton* Buttons(TNavigateBtn button) const;
     // The classic hint text of a button.
     static QString ButtonHint(TNavigateBtn button);
+    // The delete question for a dataset: its published "Caption", when it
+    // has one, on a line above "Delete record?".
+    static QString DeleteQuestion(const TDataSet* dataSet);
 
     // Does what the button does; errors (and EAbort from BeforeAction) are
     // raised to the caller.
@@ -119,6 +134,7 @@ private:
     };
 
     void UpdateButtons();
+    void UpdateHints();
     void LayoutButtons();
     void ButtonClicked(TNavigateBtn button);
 
@@ -126,7 +142,8 @@ private:
     std::array<TNavButton*, NavigateButtonCount> buttons_{};
     TButtonSet visibleButtons_ = AllNavigateButtons;
     bool flat_ = false;
-    bool showHint_ = false;
+    TStringList* hints_;
+    bool showHint_ = true;
     bool confirmDelete_ = true;
     TNavClickEvent onClick_, beforeAction_;
 };

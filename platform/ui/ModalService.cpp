@@ -1,5 +1,6 @@
 #include "platform/ui/ModalService.h"
 
+#include "platform/ui/Application.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Form.h"
 
@@ -26,6 +27,14 @@ QWidget* dialogParent() {
     return QApplication::activeWindow();
 }
 
+// A box without a caption of its own carries the program's title, as the
+// user knows it (not the executable's file name).
+QString boxTitle(const QString& caption) {
+    if (!caption.isEmpty()) return caption;
+    if (TApplication* application = ExistingApplication()) return application->Title();
+    return QApplication::applicationName();
+}
+
 // The window that was active before a modal dialog gets the activation back
 // afterwards, as the window system would give it (its OnActivate and the
 // screen's OnActiveFormChange run again), also where no window system does.
@@ -49,16 +58,14 @@ private:
 
 void TModalService::ShowMessage(const QString& text, const QString& caption) {
     ActiveWindowRestorer restorer;
-    QMessageBox::information(dialogParent(),
-                             caption.isEmpty() ? QApplication::applicationName() : caption, text,
-                             QMessageBox::Ok);
+    QMessageBox::information(dialogParent(), boxTitle(caption), text, QMessageBox::Ok);
 }
 
 bool TModalService::Confirm(const QString& text, const QString& caption) {
     ActiveWindowRestorer restorer;
-    return QMessageBox::question(
-               dialogParent(), caption.isEmpty() ? QApplication::applicationName() : caption, text,
-               QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel) == QMessageBox::Ok;
+    return QMessageBox::question(dialogParent(), boxTitle(caption), text,
+                                 QMessageBox::Ok | QMessageBox::Cancel,
+                                 QMessageBox::Cancel) == QMessageBox::Ok;
 }
 
 bool TModalService::OpenFile(TFileDialogOptions& options) {

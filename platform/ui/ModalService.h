@@ -39,9 +39,11 @@ struct TFileDialogOptions {
 class TModalService {
 public:
     virtual ~TModalService() = default;
-    // A message with an OK button.
+    // A message with an OK button. An empty caption gives the box the
+    // application's Title.
     virtual void ShowMessage(const QString& text, const QString& caption);
-    // OK/Cancel; closing the box counts as Cancel. True for OK.
+    // OK/Cancel (titled like ShowMessage); closing the box counts as
+    // Cancel. True for OK.
     virtual bool Confirm(const QString& text, const QString& caption);
     // True when a file was chosen; its full path is then in options.FileName.
     virtual bool OpenFile(TFileDialogOptions& options);

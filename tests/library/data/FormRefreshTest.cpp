@@ -9,6 +9,8 @@
 #include "tests/library/support/LibraryDatabase.h"
 #include "tests/library/support/SourceControl.h"
 
+#include <functional>
+
 using namespace nuv;
 using namespace nuv::test;
 
@@ -120,3 +122,68 @@ TEST_F(FormRefreshTest, AFailingDatasetDoesNotKeepTheOthersClosed) {
     EXPECT_FALSE(cont->Active());
     EXPECT_EQ(opened, QStringList({"Langs", "People"}));
 }
+
+namespace {
+
+// People chosen by a language that another dataset on the form supplies as
+// the query's parameter.
+struct ParameterSourceOnTheForm : LibraryEngineFixture {};
+
+} // namespace
+
+TEST_P(ParameterSourceOnTheForm, CarriesTheQueryWhateverItsClass) {
+    struct Case {
+        const char* what;
+        std::function<TDBDataSet*(TForm*)> makeSource;
+    };
+    const Case cases[] = {
+        {"table",
+         [](TForm* form) {
+             auto* table = new TNuvTable(form);
+             table->SetTableName("Lang.db");
+             return table;
+         }},
+        {"query",
+         [](TForm* form) {
+             auto* query = new TNuvQuery(form);
+             query->SQL()->SetText("select * from Lang.db");
+             return query;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QStringList opened;
+        TForm form;
+        TDBDataSet* langs = c.makeSource(&form);
+        auto* people = new TNuvQuery(&form);
+        for (TDBDataSet* d : std::initializer_list<TDBDataSet*>{langs, people}) {
+            d->SetDatabaseName(AliasName);
+            d->SetAfterOpen([&opened](TDataSet* ds) { opened << ds->Name(); });
+        }
+        langs->SetName("Langs");
+        people->SetName("People");
+        people->SQL()->SetText("select * from People.db where Lang = :Id");
+        auto* langSource = new TDataSource(&form);
+        langSource->SetDataSet(langs);
+        people->SetDataSource(langSource);
+        auto* peopleSource = new TDataSource(&form);
+        peopleSource->SetDataSet(people);
+        (new SourceControl(&form, &form))->SetDataSource(langSource);
+        (new SourceControl(&form, &form))->SetDataSource(peopleSource);
+        RefreshDataOnForm(&form, false);
+        ASSERT_TRUE(people->Active());
+        EXPECT_EQ(people->RecordCount(), 2);
+
+        for (bool force : {false, true}) {
+            langs->SetTag(force ? 0 : 90);
+            people->SetTag(90);
+            opened.clear();
+            RefreshDataOnForm(&form, force);
+            // The source's refresh reopens the query once; no second reopen of its own.
+            EXPECT_EQ(opened.count("People"), 1) << force << ": " << qPrintable(opened.join(","));
+            EXPECT_EQ(people->RecordCount(), 2);
+        }
+    }
+}
+
+NUV_INSTANTIATE_ENGINE_SUITE(ParameterSourceOnTheForm);

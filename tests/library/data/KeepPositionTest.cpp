@@ -6,6 +6,7 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
 #include "platform/engine/Query.h"
+#include "tests/library/support/Fields.h"
 #include "tests/library/support/LibraryDatabase.h"
 #include "tests/platform/db/PeopleTable.h"
 
@@ -149,3 +150,50 @@ TEST_F(KeepPosition, RefreshingReopensQueriesOpensClosedDatasetsAndKeepsTheRecor
 
     RefreshDataSet(nullptr);
 }
+
+namespace {
+
+struct LocateCenteredOnEngine : LibraryEngineFixture {};
+
+} // namespace
+
+TEST_P(LocateCenteredOnEngine, ARecordThatCannotBeReadAgainAfterTheMoveRaisesNothing) {
+    TNuvTable table;
+    table.SetDatabaseName(AliasName);
+    table.SetTableName("People.db");
+    AddFieldsFromDefs(table);
+    TField* calculated = CreateFieldForType(ftString, &table);
+    calculated->SetFieldName("Shown");
+    calculated->SetFieldKind(fkCalculated);
+    calculated->SetDataSet(&table);
+    int unreadable = 0;
+    table.SetOnCalcFields([&unreadable](TDataSet* d) {
+        if (d->FieldByName("Id")->AsInteger() == unreadable)
+            throw EDatabaseError("Record %d cannot be read", unreadable);
+    });
+    QStringList scrolls;
+    table.SetBeforeScroll([&scrolls](TDataSet*) { scrolls << "before"; });
+    table.SetAfterScroll([&scrolls](TDataSet*) { scrolls << "after"; });
+    table.Open();
+    scrolls.clear();
+
+    unreadable = 4;
+    bool found = false;
+    EXPECT_NO_THROW(found = LocateCentered(&table, "Id", 4, {}));
+    EXPECT_TRUE(found);
+    EXPECT_EQ(scrolls, (QStringList{"before", "after"}));
+
+    // An error of the search itself still reaches the caller.
+    unreadable = 0;
+    scrolls.clear();
+    EXPECT_THROW(LocateCentered(&table, "Missing", 4, {}), EDatabaseError);
+    EXPECT_EQ(scrolls, QStringList{"before"});
+
+    // The dataset's own handlers are back, and the record can be reached.
+    scrolls.clear();
+    EXPECT_TRUE(LocateCentered(&table, "Id", 4, {}));
+    EXPECT_EQ(table.FieldByName("Id")->AsInteger(), 4);
+    EXPECT_EQ(scrolls, (QStringList{"before", "after"}));
+}
+
+NUV_INSTANTIATE_ENGINE_SUITE(LocateCenteredOnEngine);

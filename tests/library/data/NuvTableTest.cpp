@@ -18,6 +18,14 @@ using namespace nuv::test;
 
 namespace {
 
+// A dataset of another class whose "Actions" is a plain integer.
+class IntegerActions : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(int Actions MEMBER actions)
+public:
+    int actions = 0;
+};
+
 class NuvDataSets : public LibraryDatabase {
 protected:
     // The properties a class adds to its base, in declaration order.
@@ -63,6 +71,26 @@ TEST_F(NuvDataSets, PublishTheirMetadataByName) {
         [](QObject*, TDataSet*, TNuvDataSetAction a, bool& n) { n = a != daDelete; });
     GetEventProp<TOnDataSetActionEvent>(&query, "OnAction")(nullptr, &query, daDelete, need);
     EXPECT_FALSE(need);
+}
+
+TEST(DataSetActions, ReadingByNameKeepsTheTwoLowBytes) {
+    struct Case {
+        int stored, read;
+    };
+    const Case cases[] = {
+        {0x105, 0x105},    // daNav, daInsert, daUserAction1
+        {0xF800, 0xF800},  // bits no member names are kept as well
+        {0x1FFFF, 0xFFFF}, // above 16 bits: dropped
+        {-1, 0xFFFF},
+    };
+    IntegerActions integer;
+    TNuvTable table;
+    for (const Case& c : cases) {
+        integer.actions = c.stored;
+        EXPECT_EQ(GetDataSetActions(&integer).toInt(), c.read) << c.stored;
+        table.SetActions(TNuvDataSetActions::fromInt(c.stored));
+        EXPECT_EQ(GetDataSetActions(&table).toInt(), c.read) << c.stored;
+    }
 }
 
 TEST_F(NuvDataSets, OpenStepCallsTheHookBeforeAfterOpenAndFillsTheSortOrders) {
@@ -184,3 +212,5 @@ TEST_F(MasterDetail, ADetailOfAnEmptyMasterIsRefusedSilently) {
     }
     EXPECT_TRUE(answerer->AskedDialogs().isEmpty());
 }
+
+#include "NuvTableTest.moc"

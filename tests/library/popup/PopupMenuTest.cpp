@@ -1,6 +1,7 @@
 #include "library/Initialization.h"
 #include "library/core/NuvApp.h"
 #include "library/popup/NuvPopup.h"
+#include "platform/dbui/DBNavigator.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Screen.h"
 #include "tests/library/popup/PopupFixture.h"
@@ -205,6 +206,28 @@ TEST_F(PopupTest, DeleteAsksWithTheCaptionAndHoldsTheRefresh) {
         EXPECT_EQ(NuvApp()->HoldCount(), 0);
     }
     EXPECT_EQ(holdDuringQuestion, 1);
+}
+
+TEST_F(PopupTest, TheNavigatorAsksTheMenusDeleteQuestion) {
+    auto* navigator = new TDBNavigator(nullptr, &form);
+    navigator->SetDataSource(&peopleSource);
+    navigator->show();
+    ScopedModalAnswerer answerer;
+    for (const QString& caption : {QString("People"), QString()}) {
+        people.SetCaption(caption);
+        answerer->ExpectConfirm(false);
+        Key(first, Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier);
+        answerer->ExpectConfirm(false);
+        QTest::mouseClick(navigator->Buttons(nbDelete)->InnerWidget(), Qt::LeftButton);
+        ASSERT_TRUE(answerer->AllAnswered());
+        const auto& asked = answerer->AskedDialogs();
+        const auto& fromMenu = asked[asked.size() - 2];
+        const auto& fromNavigator = asked.last();
+        EXPECT_EQ(fromNavigator.text, fromMenu.text);
+        EXPECT_EQ(fromNavigator.caption, fromMenu.caption);
+    }
+    EXPECT_EQ(answerer->AskedDialogs().first().text, "People\nDelete record?");
+    EXPECT_EQ(people.RecordCount(), 3);
 }
 
 TEST_F(PopupTest, TheSharedMenuActsForTheFocusedControlOnly) {

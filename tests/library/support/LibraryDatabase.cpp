@@ -11,6 +11,32 @@
 
 namespace nuv::test {
 
+QStringList LibraryTables(TDriverKind driver) {
+    const QString blob = driver == TDriverKind::SQLite ? "BLOB" : "BYTEA";
+    return {"CREATE TABLE People (Id INTEGER PRIMARY KEY, Name VARCHAR(20) NOT NULL, "
+            "Sex VARCHAR(1), Lang INTEGER, Photo " +
+                blob + ")",
+            "CREATE INDEX people_name ON People (Name)",
+            "INSERT INTO People (Id, Name, Sex, Lang) VALUES (1, 'Carl', 'M', 1), "
+            "(2, 'Anna', 'F', 2), (3, 'Eve', 'F', 1), (4, 'Bob', 'M', 3), (5, 'Dora', 'F', 2)",
+            "CREATE TABLE Lang (Id INTEGER PRIMARY KEY, Name VARCHAR(20))",
+            "INSERT INTO Lang (Id, Name) VALUES (1, 'German'), (2, 'English'), (3, 'French')",
+            "CREATE TABLE Cont (Id INTEGER PRIMARY KEY, Name VARCHAR(20) NOT NULL)"};
+}
+
+void LibraryEngineFixture::SetUp() {
+    EngineFixture::SetUp();
+    if (HasFatalFailure()) return;
+    for (const QString& sql : LibraryTables(Driver()))
+        Exec(sql);
+    InitializeNuvLibrary();
+}
+
+void LibraryEngineFixture::TearDown() {
+    FinalizeNuvLibrary();
+    EngineFixture::TearDown();
+}
+
 void LibraryDatabase::SetUp() {
     temp_ = std::make_unique<TempDir>();
     TSession::SetConfigFolder(temp_->filePath("config"));
@@ -27,14 +53,7 @@ void LibraryDatabase::SetUp() {
     Session()->AddAlias(Alias, "STANDARD", &params);
     Session()->SetConfigMode(mode);
 
-    Exec({"CREATE TABLE People (Id INTEGER PRIMARY KEY, Name VARCHAR(20) NOT NULL, "
-          "Sex VARCHAR(1), Lang INTEGER, Photo BLOB)",
-          "CREATE INDEX people_name ON People (Name)",
-          "INSERT INTO People (Id, Name, Sex, Lang) VALUES (1, 'Carl', 'M', 1), "
-          "(2, 'Anna', 'F', 2), (3, 'Eve', 'F', 1), (4, 'Bob', 'M', 3), (5, 'Dora', 'F', 2)",
-          "CREATE TABLE Lang (Id INTEGER PRIMARY KEY, Name VARCHAR(20))",
-          "INSERT INTO Lang (Id, Name) VALUES (1, 'German'), (2, 'English'), (3, 'French')",
-          "CREATE TABLE Cont (Id INTEGER PRIMARY KEY, Name VARCHAR(20) NOT NULL)"});
+    Exec(LibraryTables(TDriverKind::SQLite));
     InitializeNuvLibrary();
 }
 

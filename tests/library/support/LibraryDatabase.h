@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/platform/engine/EngineFixture.h"
 #include "tests/support/TempDir.h"
 
 #include <QString>
@@ -28,6 +29,18 @@ protected:
 
 private:
     std::unique_ptr<TempDir> temp_;
+};
+
+// The tables above, made on the driver's database.
+QStringList LibraryTables(TDriverKind driver);
+
+// The tables of LibraryDatabase on each driver of the engine (alias
+// AliasName, see EngineFixture), with the library initialised around each
+// test; instantiate with NUV_INSTANTIATE_ENGINE_SUITE.
+class LibraryEngineFixture : public EngineFixture {
+protected:
+    void SetUp() override;
+    void TearDown() override;
 };
 
 } // namespace nuv::test

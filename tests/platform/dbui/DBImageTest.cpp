@@ -48,6 +48,24 @@ TEST(DBImage, ShowsTheFieldPictureCenteredOrStretchedAndNothingForNull) {
     EXPECT_TRUE(image->Picture()->Empty());
 }
 
+TEST(DBImage, TheFrameIsSeenOnAllFourSides) {
+    DBForm f;
+    auto* image = f.Bound<TDBImage>("Image", {10, 10, 40, 40});
+    f.table.Next(); // no picture: the inside shows the control's colour
+    const QImage shot = image->grab().toImage();
+    const QColor inside = shot.pixelColor(3, 3);
+    const struct {
+        const char* side;
+        QPoint at;
+    } edges[] = {{"left", {0, 20}}, {"top", {20, 0}}, {"right", {39, 20}}, {"bottom", {20, 39}}};
+    for (const auto& edge : edges) {
+        EXPECT_NE(shot.pixelColor(edge.at), inside) << edge.side;
+        EXPECT_EQ(shot.pixelColor(edge.at), shot.pixelColor(0, 20)) << edge.side;
+    }
+    image->SetBorderStyle(0);
+    EXPECT_EQ(image->grab().toImage().pixelColor(39, 20), inside);
+}
+
 TEST(DBImage, PasteAndCutEditTheFieldAtOnceUnlessItCannotBeModified) {
     DBForm f;
     auto* image = f.Bound<TDBImage>("Image", {10, 10, 40, 40});

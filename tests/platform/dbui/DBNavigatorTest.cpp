@@ -3,10 +3,13 @@
 #include "DBFormFixture.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/PropertyAccess.h"
+#include "platform/core/Strings.h"
 #include "platform/ui/Bitmap.h"
 #include "tests/support/ModalAnswerer.h"
 
+#include <QHelpEvent>
 #include <QTest>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 using namespace nuv;
@@ -25,6 +28,25 @@ TButtonSet EnabledButtons(TDBNavigator* navigator) {
 
 void Click(TDBNavigator* navigator, TNavigateBtn button) {
     QTest::mouseClick(navigator->Buttons(button)->InnerWidget(), Qt::LeftButton);
+}
+
+QStringList Hints(TDBNavigator* navigator) {
+    QStringList hints;
+    for (int i = 0; i < NavigateButtonCount; ++i)
+        hints << navigator->Buttons(TNavigateBtn(1 << i))->Hint();
+    return hints;
+}
+
+// The tooltip Qt shows when the mouse rests on the button.
+QString TooltipOver(TNavButton* button) {
+    QWidget* inner = button->InnerWidget();
+    const QPoint at = inner->rect().center();
+    QHelpEvent event(QEvent::ToolTip, at, inner->mapToGlobal(at));
+    QApplication::sendEvent(inner, &event);
+    // Ignored all the way up to the window: nobody had a tooltip to show.
+    const QString text = event.isAccepted() ? QToolTip::text() : QString();
+    QToolTip::hideText();
+    return text;
 }
 
 } // namespace
@@ -163,4 +185,47 @@ TEST(DBNavigator, ButtonsShowDistinctGlyphsShareTheWidthAndTakeNoFocus) {
     EXPECT_EQ(navigator->Buttons(nbNext)->Width() + navigator->Buttons(nbPrior)->Width(), 243);
     navigator->SetShowHint(true);
     EXPECT_EQ(navigator->Buttons(nbPost)->Hint(), "Post edit");
+}
+
+TEST(DBNavigator, ButtonsShowTheirHintsWhichAHintListMayReplace) {
+    const QStringList classic{"First record",  "Prior record",  "Next record", "Last record",
+                              "Insert record", "Delete record", "Edit record", "Post edit",
+                              "Cancel edit",   "Refresh data"};
+    DBForm f;
+    auto* navigator = f.Bound<TDBNavigator>({}, {0, 0, 240, 25});
+    EXPECT_EQ(Hints(navigator), classic);
+    EXPECT_EQ(TooltipOver(navigator->Buttons(nbPost)), "Post edit");
+
+    struct Case {
+        const char* what;
+        QStringList lines;
+        QStringList hints;
+    };
+    QStringList replaced = classic;
+    replaced[0] = "To the start";
+    replaced[2] = "One on";
+    const Case cases[] = {
+        {"a line per button, an empty one keeps the classic hint",
+         {"To the start", "", "One on"},
+         replaced},
+        {"lines past the last button are ignored", QStringList(12, "x"), QStringList(10, "x")},
+        {"an empty list brings the classic hints back", {}, classic},
+    };
+    for (const Case& c : cases) {
+        TStringList lines;
+        for (const QString& line : c.lines)
+            lines.Add(line);
+        SetObjectProp(navigator, "Hints", &lines); // assigns, like a form being read
+        EXPECT_EQ(Hints(navigator), c.hints) << c.what;
+    }
+    auto* own = qobject_cast<TStrings*>(GetObjectProp(navigator, "Hints"));
+    ASSERT_NE(own, nullptr);
+    own->Add("To the start"); // the list itself, changed in place
+    EXPECT_EQ(navigator->Buttons(nbFirst)->Hint(), "To the start");
+
+    navigator->SetShowHint(false);
+    EXPECT_EQ(Hints(navigator), QStringList(10, QString()));
+    EXPECT_EQ(TooltipOver(navigator->Buttons(nbPost)), "");
+    navigator->SetShowHint(true);
+    EXPECT_EQ(navigator->Buttons(nbPrior)->Hint(), "Prior record");
 }

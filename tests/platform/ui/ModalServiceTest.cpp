@@ -1,5 +1,6 @@
 #include "platform/ui/ModalService.h"
 
+#include "platform/ui/Application.h"
 #include "platform/ui/Cursors.h"
 #include "platform/ui/Screen.h"
 #include "tests/support/ModalAnswerer.h"
@@ -70,6 +71,27 @@ TEST(ModalService, TheDefaultConfirmationTreatsClosingAsCancel) {
         box->button(QMessageBox::Ok)->click();
     });
     EXPECT_TRUE(Modal().Confirm("Delete record?", "Confirm"));
+}
+
+TEST(ModalService, BoxesWithoutACaptionCarryTheApplicationsTitle) {
+    Application()->SetTitle("Nuv Test Program");
+    QStringList titles;
+    auto answer = [&titles] {
+        QTimer::singleShot(0, [&titles] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            titles << box->windowTitle();
+            box->button(box->buttons().size() > 1 ? QMessageBox::Cancel : QMessageBox::Ok)->click();
+        });
+    };
+    answer();
+    Modal().Confirm("Delete record?", "");
+    answer();
+    Modal().ShowMessage("Saved", "");
+    answer();
+    Modal().Confirm("Delete record?", "Confirm");
+    FreeApplication();
+    EXPECT_EQ(titles, (QStringList{"Nuv Test Program", "Nuv Test Program", "Confirm"}));
 }
 
 TEST(ModalService, ThePrinterSetupDialogReportsTheUsersAnswer) {

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace nuv::example {
+
+// The program up to its event loop, in start-up order: the application
+// object and its title, the alias, the introduction form (the main form),
+// the data module, the demonstration form and the library's automation;
+// then a message when the database cannot be opened. An error of these
+// steps propagates; the library and the example's unit are initialised
+// before.
+void StartExample();
+
+} // namespace nuv::example
