@@ -18,10 +18,11 @@ QString HighestCharacter() {
 
 namespace {
 
-// SQLite's parser stack holds about 40 nested parentheses, and its
-// expression trees 1000 levels; a filter that would need more stays with
-// the dataset. So do filters with more values than SQLite binds.
-constexpr int kMaxNesting = 24;
+// SQLite's parser stack (of 100 entries) overflows at 28 to 40 nested
+// parentheses, depending on what they hold, and its expression trees at
+// 1000 levels; a filter that would nest deeper stays with the dataset. So
+// do filters with more values than SQLite binds.
+constexpr int kMaxNesting = 20;
 constexpr qsizetype kMaxValues = 30000;
 // Terms joined by one "and" or "or" are written in groups of this many, so
 // a long list nests a few levels deep instead of one level per term.

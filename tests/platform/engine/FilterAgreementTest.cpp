@@ -424,8 +424,9 @@ TEST_P(FilterAgreementTest, LongAndDeepFiltersSelectTheDatasetsRecords) {
 
     EXPECT_TRUE(Agrees(QString("not ").repeated(150) + "i = 1", {}));
     EXPECT_TRUE(Agrees(QString("not ").repeated(151) + "(i = 1 or s is null)", {}));
-    // Alternating "and" and "or" at every depth up to the dataset's limit on nesting.
-    QString nested = "si = 1";
+    // Alternating "and" and "or" at every depth up to the dataset's limit on
+    // nesting, around the conditions whose SQL nests deepest itself.
+    QString nested = "dt < '2021-03-04 10:00' or t > '10:00:05' or s = 'k*'";
     for (int depth = 1; depth <= 130; ++depth) {
         nested = QString(depth % 2 ? "not (i > %1 or %2)" : "(f < %1 and %2)")
                      .arg(depth % 5)
