@@ -1,9 +1,10 @@
 #include "platform/engine/FilterSql.h"
 
 #include "platform/db/FilterParser.h"
-#include "platform/engine/Database.h"
 #include "platform/engine/FilterSqlTerms.h"
 
+#include <iterator>
+#include <optional>
 #include <vector>
 
 namespace nuv {
@@ -183,10 +184,10 @@ bool FilterToSql(const QString& text, TFilterOptions options, TDriverKind driver
     Translator translator(options, driver, resolve);
     const std::optional<Formula> formula = translator.Translate(*tree, false);
     if (!formula) return false;
+    // Parenthesised as a whole, as the engine joins it to other conditions.
     TSqlPart sql;
-    sql.text = '(';
     write(*formula, sql);
-    sql.text += ')';
+    if (formula->kind == Formula::Kind::Term) sql.text = '(' + sql.text + ')';
     if (nesting(sql.text) > kMaxNesting || sql.values.size() > kMaxValues) return false;
     result.Condition = sql.text;
     result.Values = sql.values;
