@@ -1,9 +1,10 @@
 #include "platform/engine/FilterSql.h"
 
 #include "platform/db/FilterParser.h"
-#include "platform/engine/Database.h"
 #include "platform/engine/FilterSqlTerms.h"
 
+#include <iterator>
+#include <optional>
 #include <vector>
 
 namespace nuv {
@@ -18,10 +19,11 @@ QString HighestCharacter() {
 
 namespace {
 
-// SQLite's parser stack holds about 40 nested parentheses, and its
-// expression trees 1000 levels; a filter that would need more stays with
-// the dataset. So do filters with more values than SQLite binds.
-constexpr int kMaxNesting = 24;
+// SQLite's parser stack (of 100 entries) overflows at 28 to 40 nested
+// parentheses, depending on what they hold, and its expression trees at
+// 1000 levels; a filter that would nest deeper stays with the dataset. So
+// do filters with more values than SQLite binds.
+constexpr int kMaxNesting = 20;
 constexpr qsizetype kMaxValues = 30000;
 // Terms joined by one "and" or "or" are written in groups of this many, so
 // a long list nests a few levels deep instead of one level per term.
@@ -182,10 +184,10 @@ bool FilterToSql(const QString& text, TFilterOptions options, TDriverKind driver
     Translator translator(options, driver, resolve);
     const std::optional<Formula> formula = translator.Translate(*tree, false);
     if (!formula) return false;
+    // Parenthesised as a whole, as the engine joins it to other conditions.
     TSqlPart sql;
-    sql.text = '(';
     write(*formula, sql);
-    sql.text += ')';
+    if (formula->kind == Formula::Kind::Term) sql.text = '(' + sql.text + ')';
     if (nesting(sql.text) > kMaxNesting || sql.values.size() > kMaxValues) return false;
     result.Condition = sql.text;
     result.Values = sql.values;

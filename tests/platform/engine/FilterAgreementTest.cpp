@@ -182,6 +182,8 @@ const QList<QPair<QString, QString>>& ComparablePairs() {
 
 class FilterAgreementTest : public EngineFixture {
 protected:
+    // The first rows hold every value in every form, row 21 only Nulls, the
+    // rest random values.
     void CreateAndFill(std::mt19937& random, int rows) {
         const bool sqlite = Driver() == TDriverKind::SQLite;
         QStringList definitions = {"id INTEGER PRIMARY KEY"};
@@ -194,13 +196,16 @@ protected:
         for (int id = 1; id <= rows; ++id) {
             QStringList values = {QString::number(id)};
             for (const Column& c : Columns()) {
-                if (random() % 7 == 0) {
-                    values << "NULL";
-                    continue;
-                }
-                const QStringList& forms = c.values[int(random() % c.values.size())];
-                QString value = sqlite ? forms[int(random() % forms.size())] : forms.first();
-                if (!sqlite && QString(c.name) == "b") value = value == "1" ? "TRUE" : "FALSE";
+                QStringList all; // every value in the forms this engine can hold
+                for (const QStringList& forms : c.values)
+                    all += sqlite ? forms : forms.mid(0, 1);
+                QString value = "NULL";
+                if (id <= 20)
+                    value = all[(id - 1) % all.size()];
+                else if (id > 21 && random() % 7 != 0)
+                    value = all[int(random() % all.size())];
+                if (!sqlite && QString(c.name) == "b" && value != "NULL")
+                    value = value == "1" ? "TRUE" : "FALSE";
                 values << value;
             }
             rowValues << "(" + values.join(", ") + ")";
@@ -348,6 +353,63 @@ TEST_P(FilterAgreementTest, RandomFiltersSelectTheDatasetsRecords) {
     EXPECT_GT(inEngine, filters / 2);
 }
 
+// Where the engines and the dataset part ways unless the translation takes
+// care: literals of other types, large numbers, empty text, code unit order,
+// letters folding to ASCII, date and time texts of other programs.
+TEST_P(FilterAgreementTest, EdgeCasesSelectTheDatasetsRecords) {
+    std::mt19937 random(11);
+    CreateAndFill(random, 30);
+    const TFilterOptions CI = foCaseInsensitive;
+    const QList<QPair<const char*, TFilterOptions>> cases = {
+        {"i = 1.5", {}},
+        {"i > 0.5", {}},
+        {"i >= 99999999999", {}},
+        {"si < 1e999", {}},
+        {"i = '2'", {}},
+        {"i <> 'nan'", {}},
+        {"big > 9007199254740992.5", {}},
+        {"big = 9223372036854775807.0", {}},
+        {"big < -9223372036854775809", {}},
+        {"f = 0.1", {}},
+        {"cur = 1.2345", {}},
+        {"cur < 2", {}},
+        {"s <> ''", {}},
+        {"s > ''", {}},
+        {"s <= ''", {}},
+        {"s = '*'", {}},
+        {"s is null", {}},
+        {"not (s < 'b')", {}},
+        {"s < '\uFF01'", {}},
+        {"s > '\U0001F600'", {}},
+        {"s = '\U0001F600*'", {}},
+        {"s = 'kelvin'", CI},
+        {"s < 'm'", CI},
+        {"s = 'st*'", CI},
+        {"s <> 'apple'", CI},
+        {"s = s2", {}},
+        {"s <> s2", {}},
+        {"d = '2021-03-04'", {}},
+        {"d < '2021-03-04 10:00'", {}},
+        {"d = '2021-03-04 10:00'", {}},
+        {"d is null", {}},
+        {"dt = '2021-03-04 10:00'", {}},
+        {"dt >= '3/4/2021'", {}},
+        {"dt <> '2021-03-04T00:00'", {}},
+        {"t = '10:00'", {}},
+        {"t > '10:00:05.2'", {}},
+        {"t is not null", {}},
+        {"d = dt", {}},
+        {"d < dt", {}},
+        {"b", {}},
+        {"not b", {}},
+        {"b = 'TRUE'", {}},
+        {"i < f", {}},
+        {"big = f", {}},
+    };
+    for (const auto& [filter, options] : cases)
+        EXPECT_TRUE(Agrees(filter, options));
+}
+
 // SQLite refuses SQL nested about 40 levels deep or with 1000 terms in one
 // chain; the dataset evaluates such filters itself or they are written shallower.
 TEST_P(FilterAgreementTest, LongAndDeepFiltersSelectTheDatasetsRecords) {
@@ -362,8 +424,9 @@ TEST_P(FilterAgreementTest, LongAndDeepFiltersSelectTheDatasetsRecords) {
 
     EXPECT_TRUE(Agrees(QString("not ").repeated(150) + "i = 1", {}));
     EXPECT_TRUE(Agrees(QString("not ").repeated(151) + "(i = 1 or s is null)", {}));
-    // Alternating "and" and "or" at every depth up to the dataset's limit on nesting.
-    QString nested = "si = 1";
+    // Alternating "and" and "or" at every depth up to the dataset's limit on
+    // nesting, around the conditions whose SQL nests deepest itself.
+    QString nested = "dt < '2021-03-04 10:00' or t > '10:00:05' or s = 'k*'";
     for (int depth = 1; depth <= 130; ++depth) {
         nested = QString(depth % 2 ? "not (i > %1 or %2)" : "(f < %1 and %2)")
                      .arg(depth % 5)

@@ -18,30 +18,42 @@ TEST(FilterSql, TakesWhatItCanExpressExactly) {
         return c; // anything else: a calculated field
     };
     struct Case {
-        const char* text;
+        QString text;
         TFilterOptions options;
-        bool taken;
+        bool sqlite, postgres; // taken by each engine
     };
+    QString deep = "Lang = 1";
+    for (int i = 0; i < 30; ++i)
+        deep = QString(i % 2 ? "(Lang = %1 or %2)" : "(Lang = %1 and %2)").arg(i).arg(deep);
     const Case cases[] = {
-        {"Lang = 2 and Name = 'x'", {}, true},
-        {"Name = 'Ab*'", {}, true},
-        {"Name = 'ab*'", foCaseInsensitive, true},
-        {"Name = 'äb'", foCaseInsensitive, false}, // engines fold other letters differently
-        {"Name < 'b'", foCaseInsensitive, false},  // ordering without case stays outside
-        {"Born >= '2020-01-31'", {}, true},
-        {"Born >= '31.1.2020'", {}, false}, // only ISO dates go to the engine
-        {"Active or Lang is null", {}, true},
-        {"Upper = 'X'", {}, false}, // a calculated field
-        {"not (Lang = null)", {}, true},
-        {"Lang = '2'", {}, false}, // a text for a number: the dataset converts
+        {"Lang = 2 and Name = 'x'", {}, true, true},
+        {"Name = 'Ab*'", {}, true, true},
+        {"Name = 'ab*'", foCaseInsensitive, true, true},
+        {"Name = 'äb'", foCaseInsensitive, false, false}, // engines fold other letters differently
+        {"Name = 'st*'", foCaseInsensitive, true, false}, // LONG S folds to s
+        {"Name < 'b'", foCaseInsensitive, true, false},
+        {"Name < 'x\U0001F600'", {}, false, false}, // UTF-16 order is not code point order
+        {"Name = 'x\U0001F600'", {}, true, true},
+        {"Born >= '2020-01-31'", {}, true, true},
+        {"Born >= '31.1.2020'", {}, true, true},
+        {"Active or Lang is null", {}, true, true},
+        {"Upper = 'X'", {}, false, false}, // a calculated field
+        {"not (Lang = null)", {}, true, true},
+        {"Lang = '2'", {}, true, true},
+        {"Lang = 'nan'", {}, false, false}, // NaN orders like nothing else
+        {"1 = 1", {}, false, false},
+        {QString("not ").repeated(150) + "Lang = 1", {}, true, true},
+        {deep, {}, false, false}, // too deep for SQLite's parser
     };
     for (TDriverKind driver : {TDriverKind::SQLite, TDriverKind::PostgreSQL}) {
         for (const Case& c : cases) {
             TFilterSql sql;
-            EXPECT_EQ(FilterToSql(c.text, c.options, driver, columns, sql), c.taken) << c.text;
-            if (c.taken) {
+            const bool taken = driver == TDriverKind::SQLite ? c.sqlite : c.postgres;
+            EXPECT_EQ(FilterToSql(c.text, c.options, driver, columns, sql), taken)
+                << c.text.toStdString();
+            if (taken) {
                 EXPECT_FALSE(sql.Condition.isEmpty());
-                EXPECT_EQ(sql.Values.size(), sql.Condition.count('?')) << c.text;
+                EXPECT_EQ(sql.Values.size(), sql.Condition.count('?')) << c.text.toStdString();
             }
         }
     }
