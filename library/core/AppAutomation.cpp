@@ -1,6 +1,7 @@
 // The automation part of the library's application object: opening the
 // datasets of data modules at start-up, refreshing the datasets behind a
 // form when it becomes active, settling pending edits at exit.
+#include "library/core/ApplicationEndWatch.h"
 #include "library/core/NuvApp.h"
 #include "library/core/NuvConst.h"
 #include "library/core/NuvUtils.h"
@@ -40,6 +41,10 @@ void TNuvApp::ActiveFormChange(QObject*) {
 }
 
 void TNuvApp::CheckAllDataSets() {
+    SettleAllDataSets(false);
+}
+
+void TNuvApp::SettleAllDataSets(bool report) {
     try {
         const QList<TDatabase*> databases = Session()->Databases();
         for (TDatabase* database : databases) {
@@ -47,13 +52,23 @@ void TNuvApp::CheckAllDataSets() {
             for (TDataSet* dataSet : dataSets) {
                 try {
                     if (dataSet->Active()) dataSet->CheckBrowseMode();
-                } catch (...) {
+                } catch (const std::exception& error) {
                     // The program ends anyway; the other datasets still get posted.
+                    if (report) ReportException(dataSet, error);
+                } catch (...) {
                 }
             }
         }
     } catch (...) {
     }
+}
+
+void TNuvApp::SettleAtEndOf(TApplication* application) {
+    if (!endWatch_) {
+        endWatch_ = std::make_unique<TApplicationEndWatch>();
+        endWatch_->OnEnd = [this] { SettleAllDataSets(true); };
+    }
+    endWatch_->Watch(application);
 }
 
 void TNuvApp::DataModuleDestroy(QObject* sender) {
@@ -89,6 +104,7 @@ void InitNuvApp(bool openDataSets) {
         NuvApp()->ShowMessage(SScreenNotInitialized);
     }
     if (TApplication* application = ExistingApplication()) {
+        NuvApp()->SettleAtEndOf(application);
         if (TForm* main = application->MainForm()) RefreshDataOnForm(main, false);
         if (screen && screen->DataModuleCount() > 0) {
             NuvApp()->TakeOverDestroy(screen->DataModules(screen->DataModuleCount() - 1));

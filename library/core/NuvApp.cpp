@@ -1,5 +1,6 @@
 #include "library/core/NuvApp.h"
 
+#include "library/core/ApplicationEndWatch.h"
 #include "platform/ui/ModalService.h"
 
 #include <memory>

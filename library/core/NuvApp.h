@@ -6,9 +6,12 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <memory>
 
 namespace nuv {
 
+class TApplication;
+class TApplicationEndWatch;
 class TDataModule;
 
 // The library's application object, of which there is one (NuvApp()). Its
@@ -41,6 +44,11 @@ public:
     // Put in place of a data module's OnDestroy: settles pending edits, then
     // runs the handler it replaced.
     void DataModuleDestroy(QObject* sender);
+    // Settles pending edits when application starts going away, before it
+    // frees its forms: only while the controls are there does a post get
+    // the text typed into them. An error is reported through application
+    // and the other datasets are still settled.
+    void SettleAtEndOf(TApplication* application);
     // For generated editors: Ctrl+Enter in a combo box opens or closes its
     // list; an Enter that is left moves to the next control.
     void EditorKeyDown(QObject* sender, quint16& key, TShiftState shift);
@@ -54,13 +62,17 @@ public:
     void TakeOverDestroy(TDataModule* module);
 
 private:
+    void SettleAllDataSets(bool report);
+
     qint32 holdCount_ = 0;
     QPointer<TDataModule> takenOver_;
+    std::unique_ptr<TApplicationEndWatch> endWatch_;
 };
 
 // Takes over the screen's active-form change, opens the data modules'
 // datasets whose Tag ends in 9 (when openDataSets), refreshes the datasets
-// behind the main form and takes over the last data module's OnDestroy.
+// behind the main form, takes over the last data module's OnDestroy and
+// settles pending edits at the end of the application object.
 // Errors of single datasets are dropped.
 void InitNuvApp(bool openDataSets);
 

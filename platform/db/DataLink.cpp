@@ -221,12 +221,24 @@ void TMasterDataLink::SetFieldNames(const QString& names) {
 
 void TMasterDataLink::ActiveChanged() {
     fields_.clear();
+    shownMaster_.clear();
     if (Active()) {
         fields_ = DataSet()->GetFieldList(fieldNames_);
-        if (OnMasterChange) OnMasterChange();
+        MasterChanged();
     } else if (OnMasterDisable) {
         OnMasterDisable();
     }
+}
+
+void TMasterDataLink::MasterChanged() {
+    if (!OnMasterChange) return;
+    shownMaster_ = DataSet()->GetBookmark();
+    OnMasterChange();
+}
+
+void TMasterDataLink::DataSetScrolled(int /*distance*/) {
+    if (Active() && !shownMaster_.isEmpty() && DataSet()->GetBookmark() == shownMaster_) return;
+    RecordChanged(nullptr);
 }
 
 void TMasterDataLink::CheckBrowseMode() {
@@ -235,7 +247,7 @@ void TMasterDataLink::CheckBrowseMode() {
 
 void TMasterDataLink::RecordChanged(TField* field) {
     if (!OnMasterChange || !Active() || DataSource()->State() == dsSetKey) return;
-    if (!field || fields_.contains(field)) OnMasterChange();
+    if (!field || fields_.contains(field)) MasterChanged();
 }
 
 } // namespace nuv

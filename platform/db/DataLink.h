@@ -139,13 +139,18 @@ public:
 protected:
     void ActiveChanged() override;
     void CheckBrowseMode() override;
+    // A move that stayed on the same master record changes nothing here.
+    void DataSetScrolled(int distance) override;
     void LayoutChanged() override { ActiveChanged(); }
     void RecordChanged(TField* field) override;
 
 private:
+    void MasterChanged();
+
     TDataSet* detail_;
     QString fieldNames_;
     QList<TField*> fields_;
+    TBookmark shownMaster_; // the master record the detail follows
 };
 
 } // namespace nuv

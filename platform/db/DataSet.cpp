@@ -401,10 +401,25 @@ void TDataSet::RemoveDataSource(TDataSource* source) {
     UpdateBufferCount();
 }
 
+namespace {
+
+// Events that ask the controls for something rather than tell them of a
+// change: held back, they leave nothing to show afterwards.
+bool isRequest(TDataEvent event) {
+    return event == deCheckBrowseMode || event == deFocusControl;
+}
+
+} // namespace
+
 void TDataSet::DataEvent(TDataEvent event, qintptr info) {
-    if (ControlsDisabled()) {
+    // Asking the controls for their pending edits changes no display: it
+    // goes through while they are disabled, or a post would lose what was
+    // typed.
+    if (ControlsDisabled() && event != deUpdateRecord) {
         if ((event == deUpdateState && state_ == dsInactive) || event == deLayoutChange)
             pendingEnableEvent_ = deLayoutChange;
+        else if (!isRequest(event) && pendingEnableEvent_ != deLayoutChange)
+            pendingEnableEvent_ = deDataSetChange;
         return;
     }
     // A const copy: iterating a temporary would detach it, copying the list
@@ -417,16 +432,19 @@ void TDataSet::DataEvent(TDataEvent event, qintptr info) {
 void TDataSet::DisableControls() {
     if (disableCount_ == 0) {
         disabledState_ = state_;
-        pendingEnableEvent_ = deDataSetChange;
+        pendingEnableEvent_ = kNoPendingEvent;
     }
     ++disableCount_;
 }
 
+// Nothing is sent when nothing changed meanwhile: a data-set change would
+// make the controls drop the text being typed into them.
 void TDataSet::EnableControls() {
     if (disableCount_ == 0) return;
     if (--disableCount_ > 0) return;
     if (disabledState_ != state_) DataEvent(deUpdateState);
-    if (disabledState_ != dsInactive && state_ != dsInactive)
+    if (disabledState_ != dsInactive && state_ != dsInactive &&
+        pendingEnableEvent_ != kNoPendingEvent)
         DataEvent(TDataEvent(pendingEnableEvent_));
 }
 

@@ -217,7 +217,10 @@ public:
                           const QList<TField*>& resultFields);
 
     // --- Controls --------------------------------------------------------
+    // Holds back the notifications of changes (nesting); requests for
+    // pending edits still reach the controls.
     void DisableControls();
+    // The outermost call sends what was held back as one notification.
     void EnableControls();
     bool ControlsDisabled() const { return disableCount_ > 0; }
 
@@ -302,8 +305,9 @@ private:
     void LoadWindowAround(TRecordId id, int activeIndex);
     TRecordBuffer& CurrentBuffer() { return buffers_[size_t(activeRecord_)]; }
     void CheckRequiredFields();
-    void BeginNewRecord();
-    void RemoveInsertedBuffer();
+    void BeginNewRecord(bool bof, bool eof);
+    void RememberReturnRecord();
+    void ReturnFromNewRecord();
     void CompileFilter(const QString& text);
     void UpdateCursorFilter();
     bool AcceptRecord(TRecordBuffer& buffer);
@@ -336,6 +340,8 @@ private:
     int activeRecord_ = 0;
     int windowShift_ = 0;           // records the window moved in this operation
     TRecordId insertBeforeId_ = -1; // where Post puts an inserted record
+    TRecordId returnId_ = -1;       // current before an insert or append, back after Cancel
+    int returnRow_ = 0;             // and its row in the window
     bool bof_ = true;
     bool eof_ = true;
     bool modified_ = false;
@@ -346,7 +352,8 @@ private:
         0; // counts openings, so cached field pointers can tell they are stale
     bool hasCalcFields_ = false;
     int disableCount_ = 0;
-    int pendingEnableEvent_ = deDataSetChange;
+    static constexpr int kNoPendingEvent = -1;
+    int pendingEnableEvent_ = kNoPendingEvent; // what EnableControls sends
     TDataSetState disabledState_ = dsInactive;
     QString filterText_;
     bool filtered_ = false;

@@ -80,7 +80,9 @@ void TDataSet::Insert() {
     CheckCanModify();
     DoBeforeInsert();
     RunDataSetEvent(BeforeScroll_);
-    if (recordCount_ == 0) {
+    RememberReturnRecord();
+    const bool empty = recordCount_ == 0;
+    if (empty) {
         insertBeforeId_ = -1;
         activeRecord_ = 0;
         recordCount_ = 1;
@@ -92,7 +94,7 @@ void TDataSet::Insert() {
                     buffers_.begin() + end);
         recordCount_ = end;
     }
-    BeginNewRecord();
+    BeginNewRecord(empty, empty);
 }
 
 void TDataSet::Append() {
@@ -100,6 +102,8 @@ void TDataSet::Append() {
     CheckCanModify();
     DoBeforeInsert();
     RunDataSetEvent(BeforeScroll_);
+    RememberReturnRecord();
+    const bool empty = recordCount_ == 0;
     ClearBuffers();
     cursor_->SetToEnd();
     while (recordCount_ < bufferCount_ - 1 && FetchPrior()) {
@@ -107,37 +111,44 @@ void TDataSet::Append() {
     insertBeforeId_ = -1;
     activeRecord_ = recordCount_;
     ++recordCount_;
-    BeginNewRecord();
+    BeginNewRecord(empty, true);
 }
 
-// The new record at the active row: empty, then OnNewRecord fills it.
-void TDataSet::BeginNewRecord() {
+void TDataSet::RememberReturnRecord() {
+    returnId_ = recordCount_ > 0 ? buffers_[size_t(activeRecord_)].Id : -1;
+    returnRow_ = activeRecord_;
+}
+
+// The new record goes, and the window is read again as it was before the
+// insert or append, however far an append moved it.
+void TDataSet::ReturnFromNewRecord() {
+    SetState(dsBrowse);
+    LoadWindowAround(returnId_, returnRow_);
+}
+
+// The new record at the active row: empty, then OnNewRecord fills it. It
+// stands at the beginning or end as given (both in an empty dataset, the
+// end when appended).
+void TDataSet::BeginNewRecord(bool bof, bool eof) {
     TRecordBuffer& rec = buffers_[size_t(activeRecord_)];
     rec.Clear();
     rec.Id = -1;
     rec.Flag = bfInserted;
-    bof_ = eof_ = false;
+    bof_ = bof;
+    eof_ = eof;
     SetState(dsInsert);
     try {
         if (hasCalcFields_) CalculateFields(rec);
         DoOnNewRecord();
     } catch (...) {
-        RemoveInsertedBuffer();
-        SetState(dsBrowse);
-        Resync();
+        ReturnFromNewRecord();
+        DataEvent(deDataSetChange);
         throw;
     }
     modified_ = false;
     DataEvent(deDataSetChange);
     RunDataSetEvent(AfterInsert_);
     RunDataSetEvent(AfterScroll_);
-}
-
-void TDataSet::RemoveInsertedBuffer() {
-    std::rotate(buffers_.begin() + activeRecord_, buffers_.begin() + activeRecord_ + 1,
-                buffers_.begin() + recordCount_);
-    --recordCount_;
-    if (activeRecord_ >= recordCount_) activeRecord_ = qMax(0, recordCount_ - 1);
 }
 
 void TDataSet::CheckRequiredFields() {
@@ -186,15 +197,7 @@ void TDataSet::Cancel() {
     RunDataSetEvent(BeforeCancel_);
     bool inserting = state_ == dsInsert;
     if (inserting) {
-        RemoveInsertedBuffer();
-        SetState(dsBrowse);
-        // Back to the record the new one was inserted in front of.
-        if (insertBeforeId_ >= 0 && cursor_->IdValid(insertBeforeId_))
-            LoadWindowAround(insertBeforeId_, activeRecord_);
-        else if (recordCount_ > 0)
-            LoadWindowAround(buffers_[size_t(activeRecord_)].Id, activeRecord_);
-        else
-            bof_ = eof_ = true;
+        ReturnFromNewRecord();
     } else {
         buffers_[size_t(activeRecord_)] = originalBuffer_;
         SetState(dsBrowse);

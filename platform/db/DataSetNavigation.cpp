@@ -184,7 +184,6 @@ int TDataSet::MoveBy(int distance) {
     eof_ = false;
     windowShift_ = 0;
     int moved = 0;
-    int oldActive = activeRecord_;
     while (distance > 0) {
         if (activeRecord_ < recordCount_ - 1)
             ++activeRecord_;
@@ -209,8 +208,8 @@ int TDataSet::MoveBy(int distance) {
         ++distance;
         --moved;
     }
-    if (moved != 0 || windowShift_ != 0 || activeRecord_ != oldActive)
-        DataEvent(deDataSetScroll, windowShift_);
+    // Sent also when nothing moved: the links learn that Bof or Eof is set.
+    DataEvent(deDataSetScroll, windowShift_);
     windowShift_ = 0;
     RunDataSetEvent(AfterScroll_);
     return moved;

@@ -9,19 +9,26 @@
 #include "library/data/NuvQuery.h"
 #include "library/data/NuvTable.h"
 #include "platform/core/Strings.h"
+#include "platform/db/BlobField.h"
 #include "platform/db/Field.h"
+#include "platform/dbui/DBImage.h"
+#include "platform/dbui/DBMemo.h"
 #include "platform/dbui/DBNavigator.h"
 #include "platform/engine/Session.h"
+#include "platform/engine/Table.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PageControl.h"
 #include "tests/support/TempDir.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 #include <gtest/gtest.h>
+#include <tuple>
 
 using namespace nuv;
 using namespace nuv::example;
@@ -74,7 +81,111 @@ struct ExampleTest : ::testing::Test {
     }
 };
 
+// Ways the user ends the program, once the demonstration window is open.
+struct ExitWay {
+    const char* name;
+    std::function<void()> close;
+};
+const ExitWay ExitWays[] = {
+    {"MainWindowClosed", [] { Form1->close(); }},
+    {"DemonstrationWindowClosedFirst",
+     [] {
+         Form2->close();
+         Form1->close();
+     }},
+    {"MainWindowClosedWithTheDemonstrationWindowHidden",
+     [] {
+         Form2->hide();
+         Form1->close();
+     }},
+};
+
+// A change to the current person ("Anna Schmidt") made on the Popup tab, and
+// what the stored record shows of it.
+struct PendingChange {
+    const char* name;
+    std::function<void()> make;
+    std::function<void(TDataSet& stored)> check;
+};
+const QString Typed = " Bakes on Sundays.";
+const PendingChange PendingChanges[] = {
+    {"MemoWithFocus",
+     [] {
+         QWidget* keys = Form2->DBMemo1->InnerWidget();
+         QTest::keyClick(keys, Qt::Key_End, Qt::ControlModifier);
+         QTest::keyClicks(keys, Typed);
+     },
+     [](TDataSet& stored) {
+         EXPECT_EQ(stored.FieldByName("Info")->AsString(),
+                   "Writes the payroll software of a bakery chain." + Typed);
+     }},
+    {"MemoAfterTab",
+     [] {
+         QWidget* keys = Form2->DBMemo1->InnerWidget();
+         QTest::keyClick(keys, Qt::Key_End, Qt::ControlModifier);
+         QTest::keyClicks(keys, Typed);
+         QTest::keyClick(keys, Qt::Key_Tab);
+     },
+     [](TDataSet& stored) {
+         EXPECT_EQ(stored.FieldByName("Info")->AsString(),
+                   "Writes the payroll software of a bakery chain." + Typed);
+     }},
+    {"ImageCleared",
+     [] {
+         Form2->DBImage1->SetFocus();
+         QTest::keyClick(Form2->DBImage1, Qt::Key_Delete, Qt::ShiftModifier); // cut
+     },
+     [](TDataSet& stored) { EXPECT_TRUE(stored.FieldByName("Image")->IsNull()); }},
+};
+
+struct PendingChangeAtExit : ExampleTest, ::testing::WithParamInterface<std::tuple<int, int>> {};
+
 } // namespace
+
+// The program is started and ended as its main function does it; what the
+// user changed last is in the database afterwards.
+TEST_P(PendingChangeAtExit, IsStored) {
+    const auto& [exitWay, change] = GetParam();
+    ExistingAlias();
+    Application()->CreateForm(Form1);
+    Application()->CreateForm(DM1);
+    Application()->CreateForm(Form2);
+    InitNuvApp(true);
+    Form1->Show();
+    QTest::mouseClick(Form1->Button1->InnerWidget(), Qt::LeftButton);
+    QApplication::setActiveWindow(Form2);
+    Form2->PageControl1->SetActivePageIndex(4);
+    Form2->DBMemo1->SetFocus();
+    ASSERT_TRUE(Form2->DBMemo1->Focused());
+    PendingChanges[change].make();
+    ASSERT_EQ(DM1->TbPeople->State(), dsEdit);
+
+    QTimer::singleShot(0, ExitWays[exitWay].close);
+    QTimer neverHang;
+    neverHang.callOnTimeout([] { Application()->Terminate(); });
+    neverHang.start(10000);
+    Application()->Run();
+    neverHang.stop();
+    FreeApplication();
+    Form1 = nullptr;
+    Form2 = nullptr;
+    DM1 = nullptr;
+
+    TTable stored;
+    stored.SetDatabaseName("NuvExample");
+    stored.SetTableName("People.db");
+    stored.Open();
+    ASSERT_TRUE(stored.Locate("Name", "Anna Schmidt"));
+    PendingChanges[change].check(stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(WaysAndChanges, PendingChangeAtExit,
+                         ::testing::Combine(::testing::Range(0, int(std::size(ExitWays))),
+                                            ::testing::Range(0, int(std::size(PendingChanges)))),
+                         [](const ::testing::TestParamInfo<std::tuple<int, int>>& info) {
+                             return std::string(ExitWays[std::get<0>(info.param)].name) + "_" +
+                                    PendingChanges[std::get<1>(info.param)].name;
+                         });
 
 TEST_F(ExampleTest, TheAliasIsAddedForTheSessionBesideTheProgramOrAnExistingOneIsUsed) {
     EXPECT_EQ(OtherQueryClass, TDataSetClass::Of<TNuvQuery>());

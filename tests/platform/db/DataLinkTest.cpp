@@ -125,7 +125,9 @@ TEST_F(DataLinks, NestedDisableControlsSendOneNotificationAtTheEnd) {
     table.Post();
     table.EnableControls();
     EXPECT_TRUE(table.ControlsDisabled());
-    EXPECT_TRUE(link.log.isEmpty());
+    // Only the post's request for pending edits got through.
+    EXPECT_EQ(link.log, (QStringList{"update"}));
+    link.log.clear();
     table.EnableControls();
     EXPECT_FALSE(table.ControlsDisabled());
     EXPECT_EQ(link.log, (QStringList{"changed"}));
@@ -198,6 +200,12 @@ TEST_F(DataLinks, MasterDetailFollowsTheMaster) {
     langs.Next();
     langs.First();
     EXPECT_EQ(ColumnValues(table, "Name"), (QStringList{"a", "D", "G"}));
+
+    // A master move that cannot go on leaves the detail on its record.
+    table.Next();
+    langs.Prior();
+    EXPECT_TRUE(langs.Bof());
+    EXPECT_EQ(table.FieldByName("Name")->AsString(), "D");
 
     table.ApplyRange({}, {});
     EXPECT_EQ(table.RecordCount(), 7);

@@ -77,6 +77,31 @@ TEST(DBNavigator, ButtonsAreEnabledByTheDatasetState) {
              f.table.Insert();
          },
          moves | nbInsert | nbDelete | nbPost | nbCancel},
+        {"moved on from the last record",
+         [](DBForm& f) {
+             for (int i = 0; i < 3; ++i)
+                 f.table.Next();
+         },
+         nbFirst | nbPrior | nbInsert | nbDelete | nbEdit | nbRefresh},
+        {"moved back from the first record",
+         [](DBForm& f) {
+             f.table.Next();
+             f.table.Prior();
+             f.table.Prior();
+         },
+         nbNext | nbLast | nbInsert | nbDelete | nbEdit | nbRefresh},
+        {"appending",
+         [](DBForm& f) {
+             f.table.Next();
+             f.table.Append();
+         },
+         nbFirst | nbPrior | nbInsert | nbDelete | nbPost | nbCancel},
+        {"inserting into an empty table",
+         [](DBForm& f) {
+             f.table.EmptyDataSet();
+             f.table.Insert();
+         },
+         nbInsert | nbDelete | nbPost | nbCancel},
         {"empty", [](DBForm& f) { f.table.EmptyDataSet(); }, nbInsert | nbEdit | nbRefresh},
         {"read-only",
          [](DBForm& f) {
