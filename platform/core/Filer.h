@@ -103,8 +103,8 @@ public:
     void WriteCurrency(double value);
     // Days since 1899-12-30 with the time as fraction, as vaDate.
     void WriteDate(double value);
-    // 7-bit ASCII as vaString (up to 255 bytes) or vaLString, anything else
-    // as vaUTF8String.
+    // 7-bit ASCII as vaString (up to 255 bytes) or vaLString, text with a
+    // lone surrogate as vaWString, anything else as vaUTF8String.
     void WriteString(const QString& value);
     void WriteUTF8Str(const QString& value);
     void WriteWideString(const QString& value);

@@ -165,6 +165,12 @@ void TWriter::WriteDate(double value) {
 }
 
 void TWriter::WriteString(const QString& value) {
+    // UTF-8 cannot hold a lone surrogate (it would become '?'); UTF-16 keeps
+    // every unit as it is.
+    if (!value.isValidUtf16()) {
+        WriteWideString(value);
+        return;
+    }
     if (!isAscii(value)) {
         WriteUTF8Str(value);
         return;

@@ -247,6 +247,26 @@ TEST(Filer, EveryValueTypeRoundTripsAndSkips) {
     }
 }
 
+// Text that UTF-8 cannot hold (a lone surrogate, which a UTF-16 value may
+// bring) is written so that it comes back unit for unit.
+TEST(Filer, TextWithLoneSurrogatesSurvivesWriting) {
+    // Found by fuzzing: Items with one UTF-16 line "fro\uDF6D People".
+    const QByteArray fuzzed =
+        bytesOf({0x05, 0x49, 0x74, 0x65, 0x6d, 0x73, 0x01, 0x12, 0x0b, 0x00, 0x00, 0x00,
+                 0x66, 0x00, 0x72, 0x00, 0x6f, 0x00, 0x6d, 0xdf, 0x20, 0x00, 0x50, 0x00,
+                 0x65, 0x00, 0x6f, 0x00, 0x70, 0x00, 0x6c, 0x00, 0x65, 0x00, 0x00, 0x00});
+    TTestComponent source;
+    ReadPropertiesFromBytes(fuzzed, &source, nullptr);
+    ASSERT_EQ(source.Items().size(), 1);
+    EXPECT_EQ(source.Items()[0][3], QChar(char16_t(0xDF6D)));
+    source.SetCaption(QStringLiteral("end") + QChar(char16_t(0xD800)));
+
+    TTestComponent copy;
+    ReadPropertiesFromBytes(WritePropertiesToBytes(&source, nullptr), &copy, nullptr);
+    EXPECT_EQ(copy.Items(), source.Items());
+    EXPECT_EQ(copy.Caption(), source.Caption());
+}
+
 TEST(Filer, KnownEncodings) {
     // Extended: significand with explicit integer bit, then sign + exponent.
     EXPECT_EQ(writeWith([](TWriter& w) { w.WriteFloat(1.0); }),
