@@ -202,6 +202,38 @@ INSTANTIATE_TEST_SUITE_P(WaysAndChanges, PendingChangeAtExit,
                                     PendingChanges[std::get<1>(info.param)].name;
                          });
 
+TEST_F(ExampleTest, EveryWayOfStoringInTheDemonstrationWindowTakesTheTypedText) {
+    StartWithTheMemoFocused();
+    TDataSet* people = DM1->TbPeople;
+    const struct {
+        const char* what;
+        std::function<void()> store;
+    } ways[] = {
+        {"navigator's Post",
+         [] {
+             QTest::mouseClick(Form2->DBNavigator1->Buttons(nbPost)->InnerWidget(), Qt::LeftButton);
+         }},
+        {"Ctrl+S in the memo",
+         [] { QTest::keyClick(Form2->DBMemo1->InnerWidget(), Qt::Key_S, Qt::ControlModifier); }},
+        {"navigator's Next",
+         [] {
+             QTest::mouseClick(Form2->DBNavigator1->Buttons(nbNext)->InnerWidget(), Qt::LeftButton);
+         }},
+    };
+    QString expected = people->FieldByName("Info")->AsString();
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.what);
+        QTest::keyClick(Form2->DBMemo1->InnerWidget(), Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(Form2->DBMemo1->InnerWidget(), " ok");
+        expected += " ok";
+        way.store();
+        EXPECT_EQ(people->State(), dsBrowse);
+        EXPECT_EQ(people->LookupRecord({people->FieldByName("Name")}, {"Anna Schmidt"},
+                                       {people->FieldByName("Info")}),
+                  expected);
+    }
+}
+
 TEST_F(ExampleTest, ATextRefusedAtExitIsShownAndItsRecordIsNotStored) {
     StartWithTheMemoFocused();
     auto* lang = new TDBEdit(Form2, Form2->TabPopup);
