@@ -54,7 +54,15 @@ void TNuvApp::SettleAllDataSets(bool report) {
                     if (dataSet->Active()) dataSet->CheckBrowseMode();
                 } catch (const std::exception& error) {
                     // The program ends anyway; the other datasets still get posted.
-                    if (report) ReportException(dataSet, error);
+                    if (report) {
+                        ReportException(dataSet, error);
+                        // Told that the record was refused, the user must not
+                        // find it stored without the refused part.
+                        try {
+                            dataSet->Cancel();
+                        } catch (...) {
+                        }
+                    }
                 } catch (...) {
                 }
             }

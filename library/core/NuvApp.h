@@ -46,8 +46,9 @@ public:
     void DataModuleDestroy(QObject* sender);
     // Settles pending edits when application starts going away, before it
     // frees its forms: only while the controls are there does a post get
-    // the text typed into them. An error is reported through application
-    // and the other datasets are still settled.
+    // the text typed into them. An error is reported through application,
+    // that dataset's record is cancelled and the other datasets are still
+    // settled.
     void SettleAtEndOf(TApplication* application);
     // For generated editors: Ctrl+Enter in a combo box opens or closes its
     // list; an Enter that is left moves to the next control.

@@ -11,6 +11,7 @@
 #include "platform/core/Strings.h"
 #include "platform/db/BlobField.h"
 #include "platform/db/Field.h"
+#include "platform/dbui/DBEdit.h"
 #include "platform/dbui/DBImage.h"
 #include "platform/dbui/DBMemo.h"
 #include "platform/dbui/DBNavigator.h"
@@ -18,8 +19,10 @@
 #include "platform/engine/Table.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Buttons.h"
+#include "platform/ui/Clipboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PageControl.h"
+#include "tests/support/ModalAnswerer.h"
 #include "tests/support/TempDir.h"
 
 #include <QApplication>
@@ -78,6 +81,44 @@ struct ExampleTest : ::testing::Test {
         CreateExampleDatabase(folder);
         Session()->SetConfigMode(cmSession);
         Session()->AddStandardAlias("NuvExample", folder, "PARADOX");
+    }
+    // Starts as the main function does, then opens the demonstration
+    // window on its Popup tab with the focus in the memo.
+    void StartWithTheMemoFocused() {
+        ExistingAlias();
+        Application()->CreateForm(Form1);
+        Application()->CreateForm(DM1);
+        Application()->CreateForm(Form2);
+        InitNuvApp(true);
+        Form1->Show();
+        QTest::mouseClick(Form1->Button1->InnerWidget(), Qt::LeftButton);
+        QApplication::setActiveWindow(Form2);
+        Form2->PageControl1->SetActivePageIndex(4);
+        Form2->DBMemo1->SetFocus();
+        ASSERT_TRUE(Form2->DBMemo1->Focused());
+    }
+    // Runs the event loop until close ends the program, then frees it as
+    // the main function does.
+    static void RunUntilClosed(const std::function<void()>& close) {
+        QTimer::singleShot(0, close);
+        QTimer neverHang;
+        neverHang.callOnTimeout([] { Application()->Terminate(); });
+        neverHang.start(10000);
+        Application()->Run();
+        neverHang.stop();
+        FreeApplication();
+        Form1 = nullptr;
+        Form2 = nullptr;
+        DM1 = nullptr;
+    }
+    // The first person as stored in the database.
+    static void CheckStoredPerson(const std::function<void(TDataSet&)>& check) {
+        TTable stored;
+        stored.SetDatabaseName("NuvExample");
+        stored.SetTableName("People.db");
+        stored.Open();
+        ASSERT_TRUE(stored.Locate("Name", "Anna Schmidt"));
+        check(stored);
     }
 };
 
@@ -146,37 +187,11 @@ struct PendingChangeAtExit : ExampleTest, ::testing::WithParamInterface<std::tup
 // user changed last is in the database afterwards.
 TEST_P(PendingChangeAtExit, IsStored) {
     const auto& [exitWay, change] = GetParam();
-    ExistingAlias();
-    Application()->CreateForm(Form1);
-    Application()->CreateForm(DM1);
-    Application()->CreateForm(Form2);
-    InitNuvApp(true);
-    Form1->Show();
-    QTest::mouseClick(Form1->Button1->InnerWidget(), Qt::LeftButton);
-    QApplication::setActiveWindow(Form2);
-    Form2->PageControl1->SetActivePageIndex(4);
-    Form2->DBMemo1->SetFocus();
-    ASSERT_TRUE(Form2->DBMemo1->Focused());
+    StartWithTheMemoFocused();
     PendingChanges[change].make();
     ASSERT_EQ(DM1->TbPeople->State(), dsEdit);
-
-    QTimer::singleShot(0, ExitWays[exitWay].close);
-    QTimer neverHang;
-    neverHang.callOnTimeout([] { Application()->Terminate(); });
-    neverHang.start(10000);
-    Application()->Run();
-    neverHang.stop();
-    FreeApplication();
-    Form1 = nullptr;
-    Form2 = nullptr;
-    DM1 = nullptr;
-
-    TTable stored;
-    stored.SetDatabaseName("NuvExample");
-    stored.SetTableName("People.db");
-    stored.Open();
-    ASSERT_TRUE(stored.Locate("Name", "Anna Schmidt"));
-    PendingChanges[change].check(stored);
+    RunUntilClosed(ExitWays[exitWay].close);
+    CheckStoredPerson(PendingChanges[change].check);
 }
 
 INSTANTIATE_TEST_SUITE_P(WaysAndChanges, PendingChangeAtExit,
@@ -186,6 +201,65 @@ INSTANTIATE_TEST_SUITE_P(WaysAndChanges, PendingChangeAtExit,
                              return std::string(ExitWays[std::get<0>(info.param)].name) + "_" +
                                     PendingChanges[std::get<1>(info.param)].name;
                          });
+
+TEST_F(ExampleTest, EveryWayOfStoringInTheDemonstrationWindowTakesTheTypedText) {
+    StartWithTheMemoFocused();
+    TDataSet* people = DM1->TbPeople;
+    const struct {
+        const char* what;
+        std::function<void()> store;
+    } ways[] = {
+        {"navigator's Post",
+         [] {
+             QTest::mouseClick(Form2->DBNavigator1->Buttons(nbPost)->InnerWidget(), Qt::LeftButton);
+         }},
+        {"Ctrl+S in the memo",
+         [] { QTest::keyClick(Form2->DBMemo1->InnerWidget(), Qt::Key_S, Qt::ControlModifier); }},
+        {"navigator's Next",
+         [] {
+             QTest::mouseClick(Form2->DBNavigator1->Buttons(nbNext)->InnerWidget(), Qt::LeftButton);
+         }},
+    };
+    QString expected = people->FieldByName("Info")->AsString();
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.what);
+        QTest::keyClick(Form2->DBMemo1->InnerWidget(), Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(Form2->DBMemo1->InnerWidget(), " ok");
+        expected += " ok";
+        way.store();
+        EXPECT_EQ(people->State(), dsBrowse);
+        EXPECT_EQ(people->LookupRecord({people->FieldByName("Name")}, {"Anna Schmidt"},
+                                       {people->FieldByName("Info")}),
+                  expected);
+    }
+}
+
+TEST_F(ExampleTest, ATextRefusedAtExitIsShownAndItsRecordIsNotStored) {
+    StartWithTheMemoFocused();
+    auto* lang = new TDBEdit(Form2, Form2->TabPopup);
+    lang->SetBounds(8, 200, 80, 24);
+    lang->SetDataSource(Form2->DataSource1);
+    lang->SetDataField("Lang");
+    QTest::keyClicks(Form2->DBMemo1->InnerWidget(), "x");
+    QTest::keyClick(Form2->DBMemo1->InnerWidget(), Qt::Key_Tab); // written
+    lang->SetFocus();
+    Clipboard().SetAsText("abc");
+    lang->SelectAll();
+    QTest::keyClick(lang->InnerWidget(), Qt::Key_V, Qt::ControlModifier);
+    {
+        ScopedModalAnswerer answerer;
+        answerer->ExpectMessage();
+        RunUntilClosed([] { Form1->close(); });
+        EXPECT_TRUE(answerer->AllAnswered());
+        ASSERT_EQ(answerer->AskedDialogs().size(), 1);
+        EXPECT_EQ(answerer->AskedDialogs()[0].text, "'abc' is not a valid integer value");
+    }
+    CheckStoredPerson([](TDataSet& stored) {
+        EXPECT_EQ(stored.FieldByName("Info")->AsString(),
+                  "Writes the payroll software of a bakery chain.");
+        EXPECT_EQ(stored.FieldByName("Lang")->AsInteger(), 2);
+    });
+}
 
 TEST_F(ExampleTest, TheAliasIsAddedForTheSessionBesideTheProgramOrAnExistingOneIsUsed) {
     EXPECT_EQ(OtherQueryClass, TDataSetClass::Of<TNuvQuery>());
