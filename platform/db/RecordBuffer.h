@@ -28,6 +28,13 @@ struct TStoredValue {
     QVariant Value;
 };
 
+// The stored value of a column in such a list, or nullptr.
+inline const QVariant* FindStoredValue(const QList<TStoredValue>& stored, int column) {
+    for (const TStoredValue& s : stored)
+        if (s.Column == column) return &s.Value;
+    return nullptr;
+}
+
 // The layout every record buffer of one open dataset shares: the data area
 // (one slot per column of the cursor, in column order), then the
 // calculated-field area (one slot per calculated or lookup field, sized by
@@ -72,11 +79,7 @@ struct TRecordBuffer {
         Stored = QList<TStoredValue>();
     }
     // The stored value of a column, or nullptr when its slot holds it exactly.
-    const QVariant* StoredValue(int column) const {
-        for (const TStoredValue& s : Stored)
-            if (s.Column == column) return &s.Value;
-        return nullptr;
-    }
+    const QVariant* StoredValue(int column) const { return FindStoredValue(Stored, column); }
     void ClearCalcArea(const TRecordLayout& layout) {
         std::memset(Bytes.data() + layout.DataSize, 0, size_t(layout.CalcSize));
     }

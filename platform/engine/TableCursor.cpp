@@ -261,12 +261,6 @@ void TTableCursor::ReadRow(QSqlQuery& q, Row& row) {
     if (!numericIdentity_) row.identity = identity;
 }
 
-const QVariant* TTableCursor::Row::StoredValue(int column) const {
-    for (const TStoredValue& s : stored)
-        if (s.Column == column) return &s.Value;
-    return nullptr;
-}
-
 // The sort column values and the identity: where the row stands in the order.
 QVariantList TTableCursor::KeyOf(const Row& row) const {
     QVariantList key;

@@ -71,7 +71,7 @@ private:
         QList<TStoredValue> stored; // see TRecordBuffer::Stored
         bool accepted = true;
 
-        const QVariant* StoredValue(int column) const;
+        const QVariant* StoredValue(int column) const { return FindStoredValue(stored, column); }
     };
     enum class Pos { Bof, Eof, OnRow };
     struct Where {
