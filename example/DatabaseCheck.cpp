@@ -12,9 +12,9 @@ namespace nuv::example {
 namespace {
 
 constexpr const char* SDatabaseUnreachable =
-    "The example cannot open its database (alias \"%s\", folder %s):\n%s\n\n"
+    "The example cannot open its database, alias \"%s\":\n%s.\n\n"
     "To make it, run scripts/run-example.sh, or nuv_example_seed (beside the program) with "
-    "that folder.";
+    "the folder %s";
 
 QString MessageOf(const std::exception& error) {
     if (auto* e = dynamic_cast<const Exception*>(&error)) return e->Message();
@@ -32,7 +32,7 @@ void ReportUnreachableDatabase() {
         TStringList params;
         Session()->GetAliasParams(kExampleAlias, &params);
         NuvApp()->ShowMessage(FormatArgs(SDatabaseUnreachable, QString(kExampleAlias),
-                                         params.Values("PATH"), MessageOf(error)));
+                                         MessageOf(error), params.Values("PATH")));
     }
 }
 

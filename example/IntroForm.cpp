@@ -20,7 +20,7 @@ namespace nuv::example {
 TForm1* Form1 = nullptr;
 const char* const kMakerMail = "support@nuvdata.example";
 const char* const kMakerHomePage = "https://nuvdata.example/";
-const char* const SNoMailProgram = "No mail program is set up on this computer to open %s.";
+const char* const SNoMailProgram = "No mail program is set up on this computer to write to %s.";
 const char* const SNoWebBrowser = "No web browser is set up on this computer to open %s.";
 
 TForm1::TForm1(TComponentCore* owner) : TForm(owner) {
@@ -106,19 +106,20 @@ namespace {
 
 // The desktop's handler opens the link; where none is set up, say so rather
 // than do nothing.
-void OpenLink(const QString& link, const char* unavailable) {
-    if (!QDesktopServices::openUrl(QUrl(link)))
-        NuvApp()->ShowMessage(FormatArgs(unavailable, link));
+void OpenLink(const QString& link, const QString& nothingOpensIt) {
+    if (!QDesktopServices::openUrl(QUrl(link))) NuvApp()->ShowMessage(nothingOpensIt);
 }
 
 } // namespace
 
 void TForm1::LabelMailClick(QObject*) {
-    OpenLink("mailto:" + LabelMail->Caption(), SNoMailProgram);
+    const QString address = LabelMail->Caption();
+    OpenLink("mailto:" + address, FormatArgs(SNoMailProgram, address));
 }
 
 void TForm1::LabelHomePageClick(QObject*) {
-    OpenLink(LabelHomePage->Caption(), SNoWebBrowser);
+    const QString address = LabelHomePage->Caption();
+    OpenLink(address, FormatArgs(SNoWebBrowser, address));
 }
 
 void TForm1::Button1Click(QObject*) {

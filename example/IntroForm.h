@@ -46,7 +46,8 @@ extern TForm1* Form1;
 // The product's contact addresses shown by the introduction form.
 extern const char* const kMakerMail;
 extern const char* const kMakerHomePage;
-// Shown when the desktop has nothing to open a contact link with (%s: the link).
+// Shown when the desktop has nothing to open a contact link with (%s: the
+// address).
 extern const char* const SNoMailProgram;
 extern const char* const SNoWebBrowser;
 

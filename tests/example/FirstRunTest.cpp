@@ -105,8 +105,7 @@ TEST_F(FirstRun, ContactLinksSayWhenNothingCanOpenThem) {
     QTest::mouseClick(Form1->LabelHomePage, Qt::LeftButton);
     ASSERT_TRUE(answerer->AllAnswered());
     const auto& asked = answerer->AskedDialogs();
-    EXPECT_TRUE(asked[0].text.contains(QString("mailto:") + kMakerMail))
-        << qPrintable(asked[0].text);
+    EXPECT_TRUE(asked[0].text.contains(kMakerMail)) << qPrintable(asked[0].text);
     EXPECT_TRUE(asked[0].text.contains("mail program")) << qPrintable(asked[0].text);
     EXPECT_TRUE(asked[1].text.contains(kMakerHomePage)) << qPrintable(asked[1].text);
     EXPECT_TRUE(asked[1].text.contains("browser")) << qPrintable(asked[1].text);
