@@ -143,6 +143,13 @@ void TDBComboBox::KeyPress(QChar& key) {
     if (IsTextChar(key) && !EditField(link_, this)) key = QChar();
 }
 
+// A character without a virtual key of its own ('+', 'ä') gets no
+// key-down, so a Ctrl command before it must not be taken for its own.
+void TDBComboBox::KeyUp(quint16& key, TShiftState shift) {
+    commandKey_ = false;
+    TCustomComboBox::KeyUp(key, shift);
+}
+
 bool TDBComboBox::WantKey(quint16 key, TShiftState shift) {
     return (key == VK_ESCAPE && link_.Modified()) || TCustomComboBox::WantKey(key, shift);
 }

@@ -42,6 +42,7 @@ protected:
     void DropDown() override;
     void KeyDown(quint16& key, TShiftState shift) override;
     void KeyPress(QChar& key) override;
+    void KeyUp(quint16& key, TShiftState shift) override;
     bool WantKey(quint16 key, TShiftState shift) override;
     void DoExit() override;
     void Notification(TComponentCore* component, TOperation operation) override;

@@ -114,6 +114,13 @@ void TDBEdit::KeyPress(QChar& key) {
     if (IsTextChar(key) && !EditField(link_, this)) key = QChar();
 }
 
+// A character without a virtual key of its own ('+', 'ä') gets no
+// key-down, so a Ctrl command before it must not be taken for its own.
+void TDBEdit::KeyUp(quint16& key, TShiftState shift) {
+    commandKey_ = false;
+    TMaskEdit::KeyUp(key, shift);
+}
+
 bool TDBEdit::WantKey(quint16 key, TShiftState shift) {
     // An Escape that drops a pending edit is the control's, not a cancel button's.
     return (key == VK_ESCAPE && link_.Modified()) || TMaskEdit::WantKey(key, shift);

@@ -45,6 +45,7 @@ protected:
     void Change() override;
     void KeyDown(quint16& key, TShiftState shift) override;
     void KeyPress(QChar& key) override;
+    void KeyUp(quint16& key, TShiftState shift) override;
     bool WantKey(quint16 key, TShiftState shift) override;
     void DoEnter() override;
     void DoExit() override;

@@ -126,6 +126,13 @@ void TDBMemo::KeyPress(QChar& key) {
     if ((IsTextChar(key) || key == '\r') && !EditField(link_, this)) key = QChar();
 }
 
+// A character without a virtual key of its own ('+', 'ä') gets no
+// key-down, so a Ctrl command before it must not be taken for its own.
+void TDBMemo::KeyUp(quint16& key, TShiftState shift) {
+    commandKey_ = false;
+    TCustomMemo::KeyUp(key, shift);
+}
+
 bool TDBMemo::WantKey(quint16 key, TShiftState shift) {
     if (key == VK_ESCAPE && link_.Modified()) return true;
     if (key == VK_RETURN && !memoLoaded_) return true;

@@ -199,11 +199,13 @@ void TSqliteReader::ReadColumn(sqlite3_stmt* statement, int index, const Target&
         target.data[column.offset] = TRecordBuffer::kValue;
         return;
     }
+    // Kept as stored; shown as near as the type allows (a number kept as
+    // text shows as that number, a word in a number column as Null).
     QVariant stored = storedValue(statement, index, kind);
     const bool longText = column.type == ftString && kind == SQLITE_TEXT;
     if (fit == TNativeFit::None &&
         SqlToNative(column.type, column.size, stored, out, TDriverKind::SQLite) != TNativeFit::None)
-        fit = TNativeFit::Nearest; // a number kept as text, a text in a number column...
+        fit = TNativeFit::Nearest;
     target.stored->append({index, std::move(stored)});
     if (fit != TNativeFit::None)
         target.data[column.offset] = longText ? TRecordBuffer::kHeldBeside : TRecordBuffer::kValue;

@@ -2,10 +2,13 @@
 
 #include "DBFormFixture.h"
 #include "platform/core/DeferredCall.h"
+#include "platform/dbui/DBComboBox.h"
+#include "platform/dbui/DBMemo.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Edit.h"
 #include "tests/support/ModalAnswerer.h"
 
+#include <QComboBox>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -131,4 +134,43 @@ TEST(DBEdit, ATextTheFieldRefusesIsReportedAndKeepsTheFocus) {
     QTest::keyClick(keys, Qt::Key_Tab);
     EXPECT_TRUE(other->Focused());
     EXPECT_EQ(f.Field("Lang")->AsInteger(), 7);
+}
+
+TEST(DBControls, ACharacterWithoutAKeyOfItsOwnIsTypedAfterACtrlCommand) {
+    struct Case {
+        const char* what;
+        std::function<TControl*(DBForm&)> place;
+        std::function<QWidget*(TControl*)> keys;
+        std::function<QString(TControl*)> text;
+    };
+    const Case cases[] = {
+        {"edit", [](DBForm& f) { return f.Bound<TDBEdit>("Name"); },
+         [](TControl* c) { return c->InnerWidget(); },
+         [](TControl* c) { return static_cast<TDBEdit*>(c)->Text(); }},
+        {"memo", [](DBForm& f) { return f.Bound<TDBMemo>("Name"); },
+         [](TControl* c) { return c->InnerWidget(); },
+         [](TControl* c) { return static_cast<TDBMemo*>(c)->Text(); }},
+        {"combo box",
+         [](DBForm& f) {
+             auto* combo = f.Bound<TDBComboBox>("Name");
+             combo->SetStyle(csDropDown);
+             return combo;
+         },
+         [](TControl* c) { return static_cast<TDBComboBox*>(c)->ComboWidget(); },
+         [](TControl* c) { return static_cast<TDBComboBox*>(c)->Text(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DBForm f;
+        TControl* control = c.place(f);
+        control->SetFocus();
+        QWidget* keys = c.keys(control);
+        QTest::keyClick(keys, Qt::Key_End);
+        QTest::keyClick(keys, Qt::Key_C, Qt::ControlModifier); // copy: a command
+        QTest::keyClicks(keys, "+#");
+        for (auto action : {QTest::Press, QTest::Release})
+            QTest::sendKeyEvent(action, keys, Qt::Key_Adiaeresis, QString("ä"), Qt::NoModifier);
+        EXPECT_EQ(c.text(control), "P1+#ä");
+        EXPECT_EQ(f.table.State(), dsEdit);
+    }
 }
