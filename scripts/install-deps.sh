@@ -30,7 +30,7 @@ PACKAGES=(
 # the example program needs, without the test tools and servers. Any other
 # name, or none, installs everything.
 if [ "${1:-}" = "example" ]; then
-  NOT_FOR_EXAMPLE=" googletest libgtest-dev libbenchmark-dev postgresql cups xvfb xauth imagemagick xdotool "
+  NOT_FOR_EXAMPLE=" googletest libgtest-dev libbenchmark-dev clang-14 libclang-rt-14-dev llvm-14 postgresql cups xvfb xauth imagemagick xdotool "
   EXAMPLE_PACKAGES=()
   for package in "${PACKAGES[@]}"; do
     if [[ "$NOT_FOR_EXAMPLE" != *" $package "* ]]; then EXAMPLE_PACKAGES+=("$package"); fi

@@ -125,8 +125,18 @@ void TDataSet::DoOpen() {
     state_ = dsBrowse;
     // Read the first window before the controls hear of the new state, so
     // they find records when they look.
-    cursor_->SetToBegin();
-    FillForward();
+    try {
+        cursor_->SetToBegin();
+        FillForward();
+    } catch (...) {
+        // A first read that fails (a lock, a damaged page) leaves the dataset closed.
+        state_ = dsInactive;
+        try {
+            InternalClose();
+        } catch (...) {
+        }
+        throw;
+    }
     eof_ = recordCount_ == 0;
     modified_ = false;
     DataEvent(deUpdateState);

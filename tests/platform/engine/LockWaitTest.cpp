@@ -89,6 +89,7 @@ TEST_P(LockWaitTest, WaitIsBoundedAndTheEditSurvivesForALaterPost) {
             const QString opening = DatabaseErrorOf([&] { Open(reader); });
             EXPECT_TRUE(opening.startsWith(DatabasePlace() + ": ")) << opening.toStdString();
             EXPECT_TRUE(opening.contains(LockMessage())) << opening.toStdString();
+            EXPECT_FALSE(reader.Active());
         } else {
             EXPECT_NO_THROW(Open(reader));
         }
