@@ -37,24 +37,6 @@ template <typename T> int sign(T a, T b) {
     return a < b ? -1 : (b < a ? 1 : 0);
 }
 
-bool holds(CompareOp op, int order) {
-    switch (op) {
-    case CompareOp::Equal:
-        return order == 0;
-    case CompareOp::NotEqual:
-        return order != 0;
-    case CompareOp::Less:
-        return order < 0;
-    case CompareOp::Greater:
-        return order > 0;
-    case CompareOp::LessEqual:
-        return order <= 0;
-    case CompareOp::GreaterEqual:
-        return order >= 0;
-    }
-    return false;
-}
-
 // ---- Reading record values without conversions that allocate ----
 
 // Empty text is Null, as string fields store it; a text read from a
@@ -221,7 +203,7 @@ public:
         : field_(field), op_(op), literal_(std::move(literal)), order_(order) {}
     bool Eval(const ValueSource& valueOf) const override {
         const QVariant value = valueOf(field_);
-        return !isNullValue(value) && holds(op_, order_(value, literal_));
+        return !isNullValue(value) && Holds(op_, order_(value, literal_));
     }
 
 private:
@@ -239,7 +221,7 @@ public:
         const QVariant left = valueOf(left_);
         if (isNullValue(left)) return false;
         const QVariant right = valueOf(right_);
-        return !isNullValue(right) && holds(op_, order_(left, right));
+        return !isNullValue(right) && Holds(op_, order_(left, right));
     }
 
 private:
@@ -443,7 +425,7 @@ private:
                 text.text.startsWith(pattern.text.chopped(1), sensitivity()));
         }
         return std::make_unique<ConstantNode>(
-            holds(op, VarCompare(variantOf(left), variantOf(right), caseInsensitive)));
+            Holds(op, VarCompare(variantOf(left), variantOf(right), caseInsensitive)));
     }
 
     NodePtr isNull(const Operand& operand, bool negated) {

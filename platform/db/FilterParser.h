@@ -27,6 +27,25 @@ inline CompareOp Mirrored(CompareOp op) {
     }
 }
 
+// Whether a three-way comparison's result (negative, 0, positive) satisfies op.
+inline bool Holds(CompareOp op, int order) {
+    switch (op) {
+    case CompareOp::Equal:
+        return order == 0;
+    case CompareOp::NotEqual:
+        return order != 0;
+    case CompareOp::Less:
+        return order < 0;
+    case CompareOp::Greater:
+        return order > 0;
+    case CompareOp::LessEqual:
+        return order <= 0;
+    case CompareOp::GreaterEqual:
+        return order >= 0;
+    }
+    return false;
+}
+
 struct Operand {
     enum class Kind { Field, String, Number, Boolean, Null };
     Kind kind = Kind::Null;

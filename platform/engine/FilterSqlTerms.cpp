@@ -59,24 +59,6 @@ QString Compared(const QString& left, CompareOp op, const QString& right) {
     return left + ' ' + QLatin1StringView(Operator(op)) + ' ' + right;
 }
 
-bool Holds(CompareOp op, int order) {
-    switch (op) {
-    case CompareOp::Equal:
-        return order == 0;
-    case CompareOp::NotEqual:
-        return order != 0;
-    case CompareOp::Less:
-        return order < 0;
-    case CompareOp::Greater:
-        return order > 0;
-    case CompareOp::LessEqual:
-        return order <= 0;
-    case CompareOp::GreaterEqual:
-        return order >= 0;
-    }
-    return false;
-}
-
 } // namespace filtersql
 
 using namespace filtersql;

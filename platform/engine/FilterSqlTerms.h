@@ -71,8 +71,6 @@ ColumnKind KindOf(TFieldType type);
 const char* Operator(filter::CompareOp op);
 // "left op right".
 QString Compared(const QString& left, filter::CompareOp op, const QString& right);
-// Whether op holds for an order (<0, 0, >0).
-bool Holds(filter::CompareOp op, int order);
 
 // On SQLite, whether a date, time or date-time column's value is text the
 // engine reads as one (anything else reads as Null).
