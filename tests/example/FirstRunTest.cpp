@@ -13,6 +13,7 @@
 #include "platform/engine/Session.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Label.h"
+#include "tests/example/ExampleProgramTest.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/TempDir.h"
 
@@ -26,29 +27,9 @@ using namespace nuv::test;
 
 namespace {
 
-struct FirstRun : ::testing::Test {
-    TempDir temp;
+struct FirstRun : ExampleProgramTest {
     ScopedModalAnswerer answerer;
 
-    void SetUp() override {
-        TSession::SetConfigFolder(temp.filePath("config"));
-        InitializeNuvLibrary();
-        InitializeExampleUnit();
-    }
-    void TearDown() override {
-        FreeApplication();
-        Form1 = nullptr;
-        Form2 = nullptr;
-        DM1 = nullptr;
-        FinalizeNuvLibrary();
-        Session()->DropConnections();
-        if (Session()->IsAlias("NuvExample")) {
-            Session()->SetConfigMode(cmSession);
-            Session()->DeleteAlias("NuvExample");
-        }
-        Session()->SetConfigMode(cmAll);
-        TSession::SetConfigFolder({});
-    }
     // The alias the program will use, on a folder of the test's.
     void AliasOn(const QString& folder) {
         Session()->SetConfigMode(cmSession);

@@ -22,6 +22,7 @@
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PageControl.h"
+#include "tests/example/ExampleProgramTest.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/TempDir.h"
 
@@ -54,27 +55,7 @@ QString AliasPath() {
     return params.Values("PATH");
 }
 
-struct ExampleTest : ::testing::Test {
-    TempDir temp;
-    void SetUp() override {
-        TSession::SetConfigFolder(temp.filePath("config"));
-        InitializeNuvLibrary();
-        InitializeExampleUnit();
-    }
-    void TearDown() override {
-        FreeApplication();
-        Form1 = nullptr;
-        Form2 = nullptr;
-        DM1 = nullptr;
-        FinalizeNuvLibrary();
-        Session()->DropConnections();
-        if (Session()->IsAlias("NuvExample")) {
-            Session()->SetConfigMode(cmSession);
-            Session()->DeleteAlias("NuvExample");
-        }
-        Session()->SetConfigMode(cmAll);
-        TSession::SetConfigFolder({});
-    }
+struct ExampleTest : ExampleProgramTest {
     // An alias that exists before the program starts, on a seeded database.
     void ExistingAlias() {
         const QString folder = temp.filePath("installed/Data/Paradox");

@@ -10,6 +10,7 @@
 #include "platform/db/NumericFields.h"
 #include "platform/db/StringField.h"
 #include "tests/platform/db/AllTypesTable.h"
+#include "tests/support/ErrorOf.h"
 
 #include <QDate>
 #include <functional>
@@ -21,14 +22,7 @@ using nuv::test::AllTypesTable;
 
 namespace {
 
-QString errorOf(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const Exception& e) {
-        return e.Message();
-    }
-    return "no error";
-}
+using nuv::test::ErrorOf;
 
 // --- Classes and their defaults ---------------------------------------------
 
@@ -77,7 +71,7 @@ TEST(Field, EachTypeHasItsClassAndDefaults) {
         ASSERT_TRUE(made);
         EXPECT_EQ(qobject_cast<TField*>(made.get())->DataType(), c.type);
     }
-    EXPECT_EQ(errorOf([] { CreateFieldForType(ftUnknown, nullptr); }),
+    EXPECT_EQ(ErrorOf([] { CreateFieldForType(ftUnknown, nullptr); }),
               "No field class holds values of type 0");
 }
 
@@ -100,7 +94,7 @@ TEST(Field, NamesAndWidthsFallBackToTheirDefaults) {
     f.SetDisplayWidth(0);
     EXPECT_EQ(f.DisplayWidth(), 40);
 
-    EXPECT_EQ(errorOf([&] { f.SetSize(-1); }), "Invalid field size -1 for field 'City'");
+    EXPECT_EQ(ErrorOf([&] { f.SetSize(-1); }), "Invalid field size -1 for field 'City'");
     EXPECT_EQ(f.Size(), 40);
 }
 
@@ -259,7 +253,7 @@ TEST(Field, OnValidateCanRefuseAValueAndOnChangeSeesTheNewOne) {
     f->SetOnChange([&](TField* sender) { changes << sender->AsString(); });
 
     table.Edit();
-    EXPECT_EQ(errorOf([&] { f->SetAsString("bad"); }), "refused");
+    EXPECT_EQ(ErrorOf([&] { f->SetAsString("bad"); }), "refused");
     EXPECT_EQ(f->AsString(), "old");
     EXPECT_TRUE(changes.isEmpty());
     f->SetAsString("good");
@@ -287,15 +281,15 @@ TEST(Field, PersistentFieldsJoinLeaveAndReorderTheirDataset) {
 
     TStringField other;
     other.SetFieldName("id");
-    EXPECT_EQ(errorOf([&] { other.SetDataSet(&table); }), "Duplicate field name 'id'");
+    EXPECT_EQ(ErrorOf([&] { other.SetDataSet(&table); }), "Duplicate field name 'id'");
     EXPECT_EQ(other.DataSet(), nullptr);
-    EXPECT_EQ(errorOf([&] { name->SetFieldName("ID"); }), "Duplicate field name 'ID'");
+    EXPECT_EQ(ErrorOf([&] { name->SetFieldName("ID"); }), "Duplicate field name 'ID'");
     EXPECT_EQ(name->FieldName(), "Name");
 
     table.Open();
-    EXPECT_EQ(errorOf([&] { name->SetDataSet(nullptr); }),
+    EXPECT_EQ(ErrorOf([&] { name->SetDataSet(nullptr); }),
               "Cannot perform this operation on an open dataset");
-    EXPECT_EQ(errorOf([&] { other.SetDataSet(&table); }),
+    EXPECT_EQ(ErrorOf([&] { other.SetDataSet(&table); }),
               "Cannot perform this operation on an open dataset");
     table.Close();
 
@@ -315,11 +309,11 @@ TEST(Field, TheDefinitionIsFixedWhileTheDatasetIsOpen) {
     table.Open();
     TField* f = table.FieldByName("Name");
     const QString open = "People: Cannot perform this operation on an open dataset";
-    EXPECT_EQ(errorOf([&] { f->SetFieldName("Other"); }), open);
-    EXPECT_EQ(errorOf([&] { f->SetSize(5); }), open);
-    EXPECT_EQ(errorOf([&] { f->SetFieldKind(fkCalculated); }), open);
-    EXPECT_EQ(errorOf([&] { f->SetKeyFields("Name"); }), open);
-    EXPECT_EQ(errorOf([&] { f->SetLookupDataSet(&table); }), open);
+    EXPECT_EQ(ErrorOf([&] { f->SetFieldName("Other"); }), open);
+    EXPECT_EQ(ErrorOf([&] { f->SetSize(5); }), open);
+    EXPECT_EQ(ErrorOf([&] { f->SetFieldKind(fkCalculated); }), open);
+    EXPECT_EQ(ErrorOf([&] { f->SetKeyFields("Name"); }), open);
+    EXPECT_EQ(ErrorOf([&] { f->SetLookupDataSet(&table); }), open);
     EXPECT_EQ(f->FieldName(), "Name");
     EXPECT_EQ(f->Size(), 10);
 
@@ -353,7 +347,7 @@ TEST(Field, CanModifyAnswersForTheUser) {
 
     TStringField loose;
     EXPECT_FALSE(loose.CanModify());
-    EXPECT_EQ(errorOf([&] { loose.SetAsString("x"); }), "Field '' has no dataset");
+    EXPECT_EQ(ErrorOf([&] { loose.SetAsString("x"); }), "Field '' has no dataset");
     EXPECT_EQ(loose.AsString(), "");
     TStringField calculated;
     calculated.SetFieldKind(fkCalculated);
@@ -394,18 +388,18 @@ protected:
 
 TEST_F(LookupFieldTest, AnIncompleteDefinitionStopsTheOpening) {
     langName->SetKeyFields("");
-    EXPECT_EQ(errorOf([&] { people.Open(); }),
+    EXPECT_EQ(ErrorOf([&] { people.Open(); }),
               "Lookup information for field 'LangName' is incomplete");
     EXPECT_FALSE(people.Active());
 
     langName->SetKeyFields("Lang");
     langName->SetLookupResultField("Title");
-    EXPECT_EQ(errorOf([&] { people.Open(); }), "Langs: Field 'Title' not found");
+    EXPECT_EQ(ErrorOf([&] { people.Open(); }), "Langs: Field 'Title' not found");
     EXPECT_FALSE(people.Active());
 
     langName->SetLookupResultField("Name");
     langName->SetLookupDataSet(&people);
-    EXPECT_EQ(errorOf([&] { people.Open(); }),
+    EXPECT_EQ(ErrorOf([&] { people.Open(); }),
               "Field 'LangName' cannot look up values in its own dataset");
 }
 
@@ -434,7 +428,7 @@ TEST_F(LookupFieldTest, RefreshingTheCacheLeavesTheLookupDatasetAsItWas) {
 
     // Also when reading fails.
     langName->SetLookupKeyFields("Code");
-    EXPECT_EQ(errorOf([&] { langName->RefreshLookupList(); }), "Langs: Field 'Code' not found");
+    EXPECT_EQ(ErrorOf([&] { langName->RefreshLookupList(); }), "Langs: Field 'Code' not found");
     EXPECT_FALSE(langs.ControlsDisabled());
     EXPECT_EQ(langs.FieldByName("Name")->AsString(), "English");
     langs.Close();

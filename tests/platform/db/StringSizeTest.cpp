@@ -3,6 +3,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/MemTable.h"
 #include "platform/db/StringField.h"
+#include "tests/support/ErrorOf.h"
 #include "tests/support/ScriptTexts.h"
 
 #include <functional>
@@ -12,15 +13,6 @@ using namespace nuv;
 using namespace nuv::test;
 
 namespace {
-
-QString errorOf(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const Exception& e) {
-        return e.Message();
-    }
-    return "no error";
-}
 
 const QString kTooLong = "Text too long for field 'Name'. At most 20 characters are allowed";
 
@@ -51,7 +43,7 @@ TEST(StringSize, CountsCharactersInEveryScript) {
             EXPECT_EQ(name->AsString(), full);
 
             t.Edit();
-            EXPECT_EQ(errorOf([&] { set(name, ScriptText(script.unit, 21)); }), kTooLong);
+            EXPECT_EQ(ErrorOf([&] { set(name, ScriptText(script.unit, 21)); }), kTooLong);
             EXPECT_EQ(t.State(), dsEdit);
             EXPECT_EQ(name->AsString(), full);
             t.Cancel();

@@ -4,6 +4,7 @@
 #include "platform/engine/Query.h"
 #include "platform/engine/Table.h"
 #include "tests/platform/engine/EngineFixture.h"
+#include "tests/support/ErrorOf.h"
 #include "tests/support/ScriptTexts.h"
 
 #include <cstring>
@@ -14,15 +15,6 @@ using namespace nuv;
 using namespace nuv::test;
 
 namespace {
-
-QString errorOf(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const Exception& e) {
-        return e.Message();
-    }
-    return "no error";
-}
 
 QString tooLong(const char* field) {
     return QString("Text too long for field '%1'. At most 20 characters are allowed").arg(field);
@@ -63,7 +55,7 @@ TEST_P(TextLengthTest, VarcharSizesCountCharacters) {
 
         t.Edit();
         t.FieldByName("note")->SetAsString("kept");
-        EXPECT_EQ(errorOf([&] { name->SetAsString(over); }), tooLong("name"));
+        EXPECT_EQ(ErrorOf([&] { name->SetAsString(over); }), tooLong("name"));
         EXPECT_EQ(t.State(), dsEdit);
         EXPECT_EQ(name->AsString(), text);
         EXPECT_EQ(t.FieldByName("note")->AsString(), "kept");
@@ -92,7 +84,7 @@ TEST_P(TextLengthTest, PostingATextLongerThanTheColumnWritesNothing) {
     t.Append();
     t.FieldByName("id")->SetAsInteger(1);
     name->SetData(raw.constData());
-    EXPECT_EQ(errorOf([&] { t.Post(); }), tooLong("name"));
+    EXPECT_EQ(ErrorOf([&] { t.Post(); }), tooLong("name"));
     EXPECT_EQ(t.State(), dsInsert);
     EXPECT_EQ(name->AsString(), QString::fromUtf8(text));
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM people").toInt(), 0);
@@ -128,7 +120,7 @@ TEST_P(LongStoredTextTest, TextsLongerThanTheColumnAreReadWholeAndStayEditable) 
         ASSERT_TRUE(t.Locate("id", int(i + 1)));
         EXPECT_EQ(title->AsString(), titles[i]);
         t.Edit();
-        EXPECT_EQ(errorOf([&] { title->SetAsString(titles[i]); }), tooLong("title"));
+        EXPECT_EQ(ErrorOf([&] { title->SetAsString(titles[i]); }), tooLong("title"));
         t.FieldByName("n")->SetAsInteger(1);
         t.Post();
         EXPECT_EQ(title->AsString(), titles[i]);
