@@ -178,8 +178,11 @@ TNativeFit TSqliteReader::ReadNative(sqlite3_stmt* statement, int index, int kin
 
 void TSqliteReader::ReadColumn(sqlite3_stmt* statement, int index, const Target& target) const {
     const int kind = sqlite3_column_type(statement, index);
-    if (kind == SQLITE_NULL) return;
     const Column& column = columns_[size_t(index)];
+    if (kind == SQLITE_NULL) {
+        if (column.blob >= 0) (*target.blobs)[column.blob] = QByteArray();
+        return;
+    }
     if (column.blob >= 0) {
         // Another storage class than the column's (text in a blob column) is
         // kept as stored, since SQLite never takes text and bytes for equal.
@@ -188,9 +191,15 @@ void TSqliteReader::ReadColumn(sqlite3_stmt* statement, int index, const Target&
         const void* bytes = kind == SQLITE_BLOB
                                 ? sqlite3_column_blob(statement, index)
                                 : static_cast<const void*>(sqlite3_column_text(statement, index));
+        const qsizetype length = sqlite3_column_bytes(statement, index);
         QByteArray& value = (*target.blobs)[column.blob];
-        value = QByteArray(static_cast<const char*>(bytes), sqlite3_column_bytes(statement, index));
-        if (value.isNull()) value = QByteArray(""); // an empty value, not Null
+        // An earlier row's array, when nothing else holds it, takes the
+        // value in place: a scan then allocates nothing per blob.
+        if (value.isDetached() && !value.isNull() && value.capacity() >= length)
+            value.resize(length);
+        else
+            value = QByteArray(length, Qt::Uninitialized); // empty, not Null
+        if (length > 0) std::memcpy(value.data(), bytes, size_t(length));
         return;
     }
     char* out = target.data + column.offset + 1;

@@ -26,8 +26,9 @@ namespace nuv {
 class TSqliteReader {
 public:
     // Where one row goes: a zeroed data area of the layout's DataSize, the
-    // blob values (BlobCount of them, all Null), the stored values (empty;
-    // see TRecordBuffer::Stored) and the row identity.
+    // blob values (BlobCount of them, maybe an earlier row's, all
+    // overwritten), the stored values (empty; see TRecordBuffer::Stored) and
+    // the row identity.
     struct Target {
         char* data = nullptr;
         QList<QByteArray>* blobs = nullptr;

@@ -23,7 +23,9 @@ namespace nuv {
 namespace {
 
 constexpr int kFirstPage = 64;
-constexpr int kLargestPage = 2048;
+// Larger pages cost fewer queries but leave the first rows out of the cache
+// by the time they are read: text-heavy rows scan fastest around here.
+constexpr int kLargestPage = 256;
 
 // The key text of an identity made of several values.
 QString keyText(const QVariantList& values) {
@@ -223,12 +225,11 @@ void TTableCursor::AddKeyCondition(Where& where, const QVariantList& key, bool a
 
 void TTableCursor::ClearRow(Row& row) const {
     row.data.assign(size_t(layout_.DataSize), 0);
-    // A fresh list: the old one may be shared with a record buffer, and
-    // writing to it would copy it.
-    if (layout_.BlobCount > 0)
+    // The readers write every blob column, so a list no record buffer shares
+    // is kept and its arrays' storage reused; a shared one would be copied
+    // on the first write, so it is replaced.
+    if (row.blobs.size() != layout_.BlobCount || !row.blobs.isDetached())
         row.blobs = QList<QByteArray>(layout_.BlobCount);
-    else if (!row.blobs.isEmpty())
-        row.blobs.clear();
     if (!row.stored.isEmpty()) row.stored = QList<TStoredValue>();
     row.identity.clear();
     row.id = -1;
@@ -239,8 +240,11 @@ void TTableCursor::ReadRow(QSqlQuery& q, Row& row) {
     for (int i = 0; i < defs_.Count(); ++i) {
         const TFieldDef& def = defs_.Items(i);
         QVariant v = q.value(i);
-        if (v.isNull()) continue;
-        int blob = layout_.BlobIndexes[i];
+        const int blob = layout_.BlobIndexes[i];
+        if (v.isNull()) {
+            if (blob >= 0) row.blobs[blob] = QByteArray();
+            continue;
+        }
         if (blob >= 0) {
             row.blobs[blob] = def.DataType == ftMemo ? v.toString().toUtf8() : v.toByteArray();
             continue;

@@ -2,6 +2,7 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Variants.h"
+#include "platform/db/BlobField.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
 #include "platform/engine/Database.h"
@@ -73,6 +74,60 @@ TEST_P(TableTest, OpensByFileLikeNameAndWalksManyPages) {
     t.First();
     t.Prior();
     EXPECT_TRUE(t.Bof());
+}
+
+// Pages reuse the storage of earlier rows' blobs: every value must still be
+// its own row's, Null and empty stay apart, and a value taken out earlier
+// keeps what it held.
+TEST_P(TableTest, BlobValuesSurvivePagesInBothDirections) {
+    const bool pg = Driver() == TDriverKind::PostgreSQL;
+    Exec(QString("CREATE TABLE notes (id INTEGER PRIMARY KEY, body TEXT, pic %1)")
+             .arg(pg ? "BYTEA" : "BLOB"));
+    const int rows = 700;
+    auto body = [](int i) -> QVariant {
+        if (i % 5 == 0) return QVariant();
+        if (i % 5 == 1) return QString("");
+        return QString("Ünïcode %1 ").arg(i).repeated(i % 7 == 0 ? 40 : 1 + i % 3);
+    };
+    auto pic = [](int i) { return i % 4 == 0 ? QByteArray() : QByteArray(i % 50 + 1, char(i)); };
+    for (int i = 1; i <= rows; i += 100) {
+        QStringList values;
+        for (int j = i; j < i + 100; ++j) {
+            const QVariant b = body(j);
+            const QByteArray p = pic(j);
+            values << QString("(%1, %2, %3)")
+                          .arg(j)
+                          .arg(b.isNull() ? "NULL" : "'" + b.toString() + "'")
+                          .arg(p.isNull() ? "NULL"
+                               : pg   ? "'\\x" + QString(p.toHex()) + "'"
+                                      : "X'" + QString(p.toHex()) + "'");
+        }
+        Exec("INSERT INTO notes (id, body, pic) VALUES " + values.join(", "));
+    }
+    TTable t;
+    t.SetDatabaseName(AliasName);
+    t.SetTableName("notes");
+    t.Open();
+    auto* bodyField = static_cast<TBlobField*>(t.FieldByName("body"));
+    auto* picField = static_cast<TBlobField*>(t.FieldByName("pic"));
+    const QByteArray heldBody = bodyField->Bytes();
+    const QByteArray heldPic = picField->Bytes();
+    auto check = [&] {
+        const int i = t.FieldByName("id")->AsInteger();
+        const QVariant b = body(i);
+        EXPECT_EQ(bodyField->IsNull(), b.isNull() || b.toString().isEmpty()) << i;
+        EXPECT_EQ(bodyField->AsString(), b.toString()) << i;
+        EXPECT_EQ(picField->Bytes(), pic(i)) << i;
+        return i;
+    };
+    int count = 0;
+    for (t.First(); !t.Eof(); t.Next())
+        EXPECT_EQ(check(), ++count);
+    for (t.Last(); !t.Bof(); t.Prior())
+        EXPECT_EQ(check(), count--);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(heldBody, body(1).toString().toUtf8());
+    EXPECT_EQ(heldPic, pic(1));
 }
 
 TEST_P(TableTest, SortsByIndexFieldNamesAndIndexName) {
