@@ -2,6 +2,7 @@
 
 #include "platform/core/Consts.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/Filer.h"
 
 namespace nuv {
 
@@ -104,6 +105,10 @@ void TComponentCore::EndLoading() {
     for (TComponentCore* c : owned)
         c->EndLoading();
     if (IsLoading()) Loaded();
+}
+
+void TComponentCore::ReadState(TReader* reader) {
+    reader->ReadProperties(this);
 }
 
 void TComponentCore::Loaded() {

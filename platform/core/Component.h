@@ -22,6 +22,8 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(TComponentState)
 
 enum TOperation { opInsert, opRemove };
 
+class TReader;
+
 // The component model shared by non-visual components (TComponent, a
 // QObject) and controls (a QWidget): an Owner that frees what it owns,
 // independent of any visual parent; Name and Tag; component state; free
@@ -84,6 +86,10 @@ public:
     // Ends loading of this component and what it owns, calling Loaded on
     // each, owned components first.
     void EndLoading();
+    // Reads this component's properties from reader up to the end-of-list
+    // marker, which it leaves for the caller. Classes that derive state from
+    // what was read override it and call the base first.
+    virtual void ReadState(TReader* reader);
     // Called once all properties have been read; the base clears csLoading.
     virtual void Loaded();
     // Runs first when the component is freed, while it and everything it

@@ -24,7 +24,10 @@ void ReadPropertiesFromBytes(const QByteArray& bytes, TPersistentCore* instance,
     TComponentCore* component = ComponentOf(instance->AsObject());
     if (component) component->BeginLoading();
     try {
-        reader.ReadProperties(instance);
+        if (component)
+            component->ReadState(&reader);
+        else
+            reader.ReadProperties(instance);
         reader.ReadListEnd();
         if (stream.Position() != stream.Size()) throw EReadError(SInvalidImage);
         reader.FixupReferences();
