@@ -3,6 +3,7 @@
 #include "library/core/NuvDB.h"
 #include "library/core/NuvOther.h"
 #include "library/data/NuvDBFun.h"
+#include "library/lookup/NuvLook.h"
 #include "library/popup/NuvPopup.h"
 
 namespace nuv {
@@ -14,14 +15,15 @@ void InitializeNuvLibrary() {
     // NuvTable keeps no unit state.
     InitializeNuvPopup();
     // Record form: not built yet.
-    // Lookup: not built yet.
+    InitializeNuvLook();
     // List field: not built yet.
     // Printing: not built yet.
     // Grid: not built yet.
 }
 
 void FinalizeNuvLibrary() {
-    // Grid, printing, list field, lookup, record form: not built yet.
+    // Grid, printing, list field, record form: not built yet.
+    FinalizeNuvLook();
     FinalizeNuvPopup();
     FinalizeNuvDB();
     FinalizeNuvDBFun();

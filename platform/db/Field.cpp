@@ -200,8 +200,10 @@ void TField::Bind(bool binding) {
         lookupList_->Clear();
         return;
     }
+    // Keys of different lengths would never match any record.
     if (!lookupDataSet_ || lookupKeyFields_.trimmed().isEmpty() ||
-        lookupResultField_.trimmed().isEmpty() || keyFields_.trimmed().isEmpty())
+        lookupResultField_.trimmed().isEmpty() || keyFields_.trimmed().isEmpty() ||
+        SplitFieldNames(lookupKeyFields_).size() != SplitFieldNames(keyFields_).size())
         throw EDatabaseError(SLookupInfoError, DisplayName());
     // Opening our own dataset from inside its opening would never end.
     if (lookupDataSet_ == dataSet_) throw EDatabaseError(SLookupSelfReference, DisplayName());

@@ -1,0 +1,37 @@
+#include "library/lookup/NuvLook.h"
+
+#include "library/core/NuvDB.h"
+#include "library/core/NuvOther.h"
+#include "library/lookup/NuvLookField.h"
+#include "platform/db/DataSet.h"
+
+namespace nuv {
+
+namespace {
+
+void prepareLookupFields(TDataSet* dataSet) {
+    for (TField* field : dataSet->Fields()->List())
+        if (auto* lookup = qobject_cast<TNuvLookField*>(field); lookup && lookup->Lookup())
+            lookup->PrepareAfterOpen();
+}
+
+// A code;name lookup searches by name.
+void lookupFieldDefaults(TField* field, qint32, qint32) {
+    auto* lookup = qobject_cast<TNuvLookField*>(field);
+    if (!lookup || !lookup->Lookup()) return;
+    lookup->BuildLookupFieldLists();
+    if (lookup->ResultFieldCount() > 1) lookup->SetListFieldIndex(1);
+}
+
+} // namespace
+
+void InitializeNuvLook() {
+    DataSetOpenHook = prepareLookupFields;
+    ChainFieldDefaultsHook(lookupFieldDefaults);
+}
+
+void FinalizeNuvLook() {
+    DataSetOpenHook = nullptr;
+}
+
+} // namespace nuv
