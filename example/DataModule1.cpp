@@ -3,6 +3,8 @@
 #include "library/core/NuvDMInfo.h"
 #include "library/data/NuvQuery.h"
 #include "library/data/NuvTable.h"
+#include "library/lookup/LookupLevels.h"
+#include "library/lookup/NuvLookField.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
 #include "platform/db/FieldFactory.h"
@@ -44,6 +46,28 @@ void AddFields(TDataSet* dataSet, std::initializer_list<FieldSpec> specs) {
         AddField(dataSet, spec);
 }
 
+// A code;name lookup searched by name, placed at index among the fields.
+TNuvLookField* AddLookField(TDataSet* dataSet, int index, const FieldSpec& spec,
+                            const QString& keyFields, TDataSet* lookup,
+                            const QString& lookupKeyFields, const QString& resultFields) {
+    auto* field = new TNuvLookField(dataSet->Owner());
+    field->SetFieldName(spec.name);
+    field->SetFieldKind(fkLookup);
+    field->SetSize(spec.size);
+    if (spec.label) field->SetDisplayLabel(spec.label);
+    field->SetDisplayWidth(spec.width);
+    field->SetVisible(spec.visible);
+    field->SetTag(spec.tag);
+    field->SetKeyFields(keyFields);
+    field->SetLookupDataSet(lookup);
+    field->SetLookupKeyFields(lookupKeyFields);
+    field->SetLookupResultField(resultFields);
+    field->SetListFieldIndex(1);
+    field->SetDataSet(dataSet);
+    field->SetIndex(index);
+    return field;
+}
+
 } // namespace
 
 TDM1::TDM1(TComponentCore* owner) : TDataModule(owner) {
@@ -66,6 +90,7 @@ TDM1::TDM1(TComponentCore* owner) : TDataModule(owner) {
     DSQLang->SetDataSet(QLang);
     AddPeopleFields();
     AddLookupTableFields();
+    AddLookupFields();
 }
 
 TNuvTable* TDM1::MakeTable(const QString& name, const QString& tableName, const QString& caption,
@@ -135,6 +160,37 @@ void TDM1::AddLookupTableFields() {
                       {"Font", ftString, 20},
                       {"FontSize", ftSmallint, 0, "Size", 5},
                       {"Layout", ftString, 8}});
+}
+
+void TDM1::AddLookupFields() {
+    TNuvLookField* language = AddLookField(TbPeople, 5, {"LangName", ftString, 25, "Language", 15},
+                                           "Lang", QLang, "Id", "id;Name");
+    language->SetLookupAddFields("Font");
+    TNuvLookField* profession = AddLookField(
+        TbPeople, 8, {"ProfName", ftString, 35, "Profession", 40}, "Prof", QProf, "id", "id;Name");
+    profession->SetLookupLevelUp("IdUp");
+    profession->SetLookupLevelDown("AmountDown");
+    // Continent, then country; the continent chosen on the way is not stored.
+    TNuvLookField* country =
+        AddLookField(TbPeople, 11, {"CountryName1", ftString, 45, "Country", 50}, "Country",
+                     QCountry, "Id", "id;Name");
+    country->SetLookupFilterField("Continent");
+    auto* continent = static_cast<TNuvLookupLevelItem*>(country->LookupLevels()->Add());
+    continent->SetDataSet(QCont);
+    continent->SetKeyField("Id");
+    continent->SetResultFields("Id;Name");
+    // Only the countries of the person's continent.
+    TNuvLookField* countryOfContinent = AddLookField(
+        TbPeople, 12, {"CountryName2", ftString, 45, nullptr, 50, false, kTechnicalField},
+        "Country", QCountry, "Id", "id;Name");
+    countryOfContinent->SetLookupFilterField("Continent");
+    countryOfContinent->SetLookupFilterKey("Continent");
+
+    AddLookField(TbProf, 3, {"IdUpName", ftString, 35, "CodeUp", 38}, "IdUp", QProf, "Id",
+                 "Id;Name")
+        ->SetLookupLevelUp("IdUp");
+    AddLookField(TbCountry, 3, {"ContinentN", ftString, 25, "Continent", 30}, "Continent", QCont,
+                 "Id", "id;Name");
 }
 
 } // namespace nuv::example

@@ -36,6 +36,7 @@ private:
     TNuvQuery* MakeQuery(const QString& name, const QString& sql);
     void AddPeopleFields();
     void AddLookupTableFields();
+    void AddLookupFields();
 };
 
 extern TDM1* DM1;

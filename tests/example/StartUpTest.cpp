@@ -8,6 +8,7 @@
 #include "library/core/NuvOther.h"
 #include "library/data/NuvQuery.h"
 #include "library/data/NuvTable.h"
+#include "library/lookup/NuvLookField.h"
 #include "platform/core/Strings.h"
 #include "platform/db/BlobField.h"
 #include "platform/db/Field.h"
@@ -272,8 +273,10 @@ TEST_F(ExampleTest, StartUpOpensEveryDatasetAndGoShowsTheSameDemonstrationForm) 
         }
     Application()->CreateForm(Form2);
     InitNuvApp(true);
-    EXPECT_EQ(opened, QStringList({"TbPeople", "TbCont", "TbProf", "TbCountry", "QCont", "QProf",
-                                   "QCountry", "TbLang", "QLang"}));
+    // Each once, in creation order, except that the queries the people's
+    // lookups read open first.
+    EXPECT_EQ(opened, QStringList({"QLang", "QProf", "QCountry", "QCont", "TbPeople", "TbCont",
+                                   "TbProf", "TbCountry", "TbLang"}));
     EXPECT_EQ(Application()->MainForm(), Form1);
     EXPECT_EQ(DM1->TbPeople->RecordCount(), 23);
     EXPECT_EQ(DM1->TbPeople->FieldByName("Name")->AsString(), "Anna Schmidt"); // by name
@@ -289,6 +292,38 @@ TEST_F(ExampleTest, StartUpOpensEveryDatasetAndGoShowsTheSameDemonstrationForm) 
     EXPECT_TRUE(Form2->isVisible());
     EXPECT_EQ(Form2->PageControl1->ActivePageIndex(), 4);
     EXPECT_EQ(Form2->DBNavigator1->DataSource(), Form2->DataSource1);
+}
+
+TEST_F(ExampleTest, TheDataModuleLooksUpEveryCode) {
+    ExistingAlias();
+    Application()->CreateForm(Form1);
+    Application()->CreateForm(DM1);
+    InitNuvApp(true);
+    TDataSet* people = DM1->TbPeople;
+    QStringList names;
+    for (TField* f : people->Fields()->List())
+        names << f->FieldName();
+    EXPECT_EQ(names, QStringList({"id", "Name", "Sex", "EmptyField", "Lang", "LangName", "Pasport",
+                                  "Prof", "ProfName", "Continent", "Country", "CountryName1",
+                                  "CountryName2", "Info", "Image"}));
+    ASSERT_TRUE(people->Locate("Name", "Boris Volkov"));
+    // A code;name lookup shows both; the name alone when that column is chosen.
+    auto text = [](TDataSet* d, const char* field, int entry = -1) {
+        auto* f = qobject_cast<TNuvLookField*>(d->FieldByName(field));
+        f->SetCurrentResultIndex(entry);
+        const QString t = f->AsString();
+        f->SetCurrentResultIndex(-1);
+        return t;
+    };
+    EXPECT_EQ(text(people, "LangName"), "4 Russian");
+    EXPECT_EQ(text(people, "LangName", 2), "DejaVu Sans"); // the stored font
+    EXPECT_EQ(text(people, "ProfName", 1), "Doctor");
+    EXPECT_EQ(text(people, "CountryName1", 1), "Russia");
+    EXPECT_EQ(text(people, "CountryName2", 1), "Russia");
+    ASSERT_TRUE(DM1->TbProf->Locate("Id", 6));
+    EXPECT_EQ(text(DM1->TbProf, "IdUpName"), "5 Medicine");
+    ASSERT_TRUE(DM1->TbCountry->Locate("Id", 8));
+    EXPECT_EQ(text(DM1->TbCountry, "ContinentN", 1), "Asia");
 }
 
 TEST_F(ExampleTest, TheContactLabelsOpenMailAndWebThroughTheDesktop) {
