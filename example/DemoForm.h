@@ -7,6 +7,7 @@ class TDataSource;
 class TDBImage;
 class TDBMemo;
 class TDBNavigator;
+class TNuvDBText;
 class TPageControl;
 class TPanel;
 class TTabSheet;
@@ -34,9 +35,11 @@ public:
     TTabSheet* TabOther;
     TDBMemo* DBMemo1;
     TDBImage* DBImage1;
+    TNuvDBText* NuvDBText1;
 
 private:
     TTabSheet* AddTab(const QString& name, const QString& caption);
+    void FillLookupsTab();
     void FillPopupTab();
     void FillOtherTab();
 };
