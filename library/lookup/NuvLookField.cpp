@@ -184,7 +184,9 @@ bool TNuvLookField::GetIsNull() {
 
 QString TNuvLookField::LookupFieldsText(const QString& names) {
     QString text;
-    const QList<TField*> entries = LookupFieldList();
+    // Labels ask while painting: no entries now shows nothing.
+    Entry(0);
+    const QList<TField*> entries = lookupFieldList_;
     for (const QString& name : SplitFieldNames(names)) {
         for (qsizetype i = 0; i < entries.size(); ++i) {
             if (entries[i]->FieldName().compare(name, Qt::CaseInsensitive) != 0) continue;

@@ -103,7 +103,8 @@ public:
     // LookupResultField, then LookupAddFields, then the grid fields not
     // already named, ";"-separated.
     QString AllLookupFieldNames() const;
-    // The texts of the named entries, blank-separated; other names skipped.
+    // The texts of the named entries, blank-separated; other names skipped
+    // (all of them when the lists cannot be built now).
     QString LookupFieldsText(const QString& names);
     // Raises the platform's field-not-found error for a name the lookup
     // dataset lacks; the lists are then empty.
