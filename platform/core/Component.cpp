@@ -115,6 +115,21 @@ void TComponentCore::Loaded() {
     state_ &= ~TComponentState(csLoading);
 }
 
+void TComponentCore::GetChildren(const TGetChildProc& proc, TComponentCore* root) {
+    if (this != root) return;
+    const QList<TComponentCore*> owned = components_;
+    for (TComponentCore* c : owned) {
+        // A parent in the tree writes the component inside itself.
+        TComponentCore* parent = c->GetParentComponent();
+        if (!parent || (parent != root && parent->owner_ != root)) proc(c);
+    }
+}
+
+void TComponentCore::SetParentComponent(TComponentCore* parent) {
+    if (parent && parent != owner_)
+        throw EReadError(SInvalidParentComponent, ClassName(), parent->ClassName());
+}
+
 void TComponentCore::Destroying() {
     if (IsDestroying()) return;
     state_ |= csDestroying;

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 namespace nuv {
 
@@ -22,7 +23,10 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(TComponentState)
 
 enum TOperation { opInsert, opRemove };
 
+class TComponentCore;
 class TReader;
+
+using TGetChildProc = std::function<void(TComponentCore* child)>;
 
 // The component model shared by non-visual components (TComponent, a
 // QObject) and controls (a QWidget): an Owner that frees what it owns,
@@ -83,6 +87,9 @@ public:
 
     // Marks this component and what it owns as being loaded.
     void BeginLoading();
+    // Marks only this component: a root a component tree is read into,
+    // whose components made before the read are not read.
+    void BeginLoadingSelf() { state_ |= csLoading; }
     // Ends loading of this component and what it owns, calling Loaded on
     // each, owned components first.
     void EndLoading();
@@ -92,6 +99,19 @@ public:
     virtual void ReadState(TReader* reader);
     // Called once all properties have been read; the base clears csLoading.
     virtual void Loaded();
+
+    // Component trees (TWriter::WriteRootComponent): calls proc for each
+    // component written inside this one in a tree whose root is root, in
+    // order. The root gives the components it owns whose parent component
+    // is outside the tree; classes whose components hold others (a dataset
+    // its fields, a control its child controls) add those root owns.
+    virtual void GetChildren(const TGetChildProc& proc, TComponentCore* root);
+    // The component this one is written inside, or nullptr.
+    virtual TComponentCore* GetParentComponent() const { return nullptr; }
+    // Puts this component inside parent, as a tree read it. The base takes
+    // only its owner (the root of the tree); classes that have a parent take
+    // their kind of parent too. Anything else raises EReadError.
+    virtual void SetParentComponent(TComponentCore* parent);
     // Runs first when the component is freed, while it and everything it
     // owns are still whole (a form's or data module's OnDestroy).
     virtual void BeforeDestruction() {}

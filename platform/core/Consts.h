@@ -16,5 +16,13 @@ inline constexpr const char* SReadError = "Stream read error";
 inline constexpr const char* SWriteError = "Stream write error";
 inline constexpr const char* SInvalidImage = "Invalid stream format";
 inline constexpr const char* SInvalidVarCast = "Invalid variant type conversion";
+inline constexpr const char* SNestedTooDeep = "Objects nested too deep to stream at %s";
+inline constexpr const char* SClassNotFound = "Class %s not found";
+inline constexpr const char* SDuplicateClass = "A class named %s already exists";
+inline constexpr const char* SNoOwnerConstructor =
+    "Class %s has no invokable constructor taking an owner";
+inline constexpr const char* SNotAComponent = "Class %s is not a component";
+inline constexpr const char* SWrongRootClass = "Cannot read a %s into a %s";
+inline constexpr const char* SInvalidParentComponent = "%s cannot be placed inside %s";
 
 } // namespace nuv

@@ -47,6 +47,13 @@ enum TValueType : std::uint8_t {
     vaDouble = 21,     // 8-byte double
 };
 
+// Lists, collections, sub-objects and components nest at most this deep in
+// a stream.
+inline constexpr int kMaxStreamNesting = 64;
+
+// The signature that starts a component tree.
+inline constexpr char kTreeSignature[] = "TPF0";
+
 // What TWriter and TReader share: the stream, the root component (the form
 // or data module being written or read, against which component references
 // are named), and custom property definitions, which objects make in
@@ -128,6 +135,16 @@ public:
     // component belongs to another owner than Root.
     void WriteComponentReference(TComponentCore* component);
 
+    // A component tree: the signature, then root as WriteComponent writes
+    // it, with references named against root.
+    void WriteRootComponent(TComponentCore* root);
+    void WriteSignature();
+    // One component of the tree of Root: its class name and its name (short
+    // strings without value type), its properties but Name, vaNull, then
+    // each component its GetChildren(proc, Root()) gives, written the same
+    // way, then vaNull.
+    void WriteComponent(TComponentCore* component);
+
     void DefineProperty(const QString& name, TReaderProc readData, TWriterProc writeData,
                         bool hasData) override;
     void DefineBinaryProperty(const QString& name, TStreamProc readData, TStreamProc writeData,
@@ -145,6 +162,8 @@ private:
     std::unique_ptr<Prototypes> prototypes_;
     QString prefix_;
     int depth_ = 0;
+    // The component whose name the tree carries in its header.
+    QObject* namedInHeader_ = nullptr;
 };
 
 // Reads what TWriter wrote from the stream's position. Every read checks its
@@ -197,6 +216,28 @@ public:
     void FixupReferences();
     int FixupCount() const { return int(fixups_.size()); }
 
+    // Raises EReadError "Invalid stream format" unless the tree signature
+    // comes next.
+    void ReadSignature();
+    // Reads a component tree (WriteRootComponent) into root, or, when root is
+    // null, into a new component of the stream's class (ClassRegistry.h),
+    // which the caller then owns; returns the root. The stream's class must
+    // be the root's or one of its bases. The root gets the stream's name and
+    // properties; each component inside is created by its class name, owned
+    // by the root, named, placed inside its parent (SetParentComponent) and
+    // read with ReadState. The root and every component the read creates are
+    // loading for the whole read; references are resolved after it; then
+    // Loaded runs once on each, the created ones in reading order, the root
+    // last. With toEnd, bytes after the tree raise EReadError.
+    //
+    // Any failure, a Loaded that raises included, frees every component the
+    // read created (a created root with everything in it) and leaves no
+    // component loading; the root keeps what was read into its own
+    // properties. The first error passes on: EReadError for a broken stream
+    // or an unknown class ("Class %s not found"), EComponentError for a
+    // duplicate name, or what a setter or Loaded raised.
+    TComponentCore* ReadRootComponent(TComponentCore* root, bool toEnd = false);
+
     void DefineProperty(const QString& name, TReaderProc readData, TWriterProc writeData,
                         bool hasData) override;
     void DefineBinaryProperty(const QString& name, TStreamProc readData, TStreamProc writeData,
@@ -220,13 +261,28 @@ private:
     void readPropertyValue(QObject* object, const QMetaProperty& property);
     void skipProperties();
     TComponentCore* resolveReference(const QString& name) const;
+    QString readHeaderName();
+    void checkRootClass(TComponentCore* root, const QString& className) const;
+    void readTree(TComponentCore* root, const QString& name, bool toEnd);
+    TComponentCore* readComponent(TComponentCore* parent);
+    void endLoading(TComponentCore* root);
+    void freeCreated();
 
     QList<Fixup> fixups_;
+    // What the tree read being done created, in reading order.
+    QList<QPointer<QObject>> created_;
     QString definedName_;
     bool definedFound_ = false;
     int depth_ = 0;
     class DepthGuard;
 };
+
+// The tree of root as one stream (TWriter::WriteRootComponent).
+QByteArray WriteComponentToBytes(TComponentCore* root);
+// Reads what WriteComponentToBytes wrote into root, or into a new root of
+// the stream's class when root is null (TReader::ReadRootComponent, to the
+// end of the bytes); returns the root.
+TComponentCore* ReadComponentFromBytes(const QByteArray& bytes, TComponentCore* root = nullptr);
 
 // The properties of instance as one stream: its properties, then vaNull.
 QByteArray WritePropertiesToBytes(TPersistentCore* instance, TComponentCore* root);

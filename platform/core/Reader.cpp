@@ -5,6 +5,7 @@
 #include "platform/core/ExtendedFloat.h"
 #include "platform/core/Filer.h"
 #include "platform/core/GlobalComponents.h"
+#include "platform/core/ReaderDepthGuard.h"
 #include "platform/core/Stream.h"
 #include "platform/core/StreamedProperty.h"
 
@@ -18,7 +19,6 @@ namespace {
 
 constexpr const char* SUnresolvedReference = "Unresolved reference to '%s'";
 constexpr const char* SWrongReferenceClass = "Invalid property value: '%s' is not a %s";
-constexpr int kMaxNesting = 64;
 
 bool isInteger(TValueType value) {
     return value == vaInt8 || value == vaInt16 || value == vaInt32 || value == vaInt64;
@@ -41,22 +41,6 @@ bool writeObjectProperty(QObject* object, const QMetaProperty& property, QObject
 }
 
 } // namespace
-
-// Bounds the recursion of nested lists, collections and sub-objects, so that
-// a crafted stream cannot exhaust the stack.
-class TReader::DepthGuard {
-public:
-    explicit DepthGuard(TReader* reader) : reader_(reader) {
-        if (reader_->depth_ >= kMaxNesting) throw EReadError(SInvalidImage);
-        ++reader_->depth_;
-    }
-    ~DepthGuard() { --reader_->depth_; }
-    DepthGuard(const DepthGuard&) = delete;
-    DepthGuard& operator=(const DepthGuard&) = delete;
-
-private:
-    TReader* reader_;
-};
 
 TReader::TReader(TStream* stream) : TFiler(stream) {}
 
@@ -442,6 +426,12 @@ void TReader::readPropertyValue(QObject* object, const QMetaProperty& property) 
     case TStreamedKind::String:
         value = ReadString();
         break;
+    case TStreamedKind::Char: {
+        const QString text = ReadString();
+        if (text.size() != 1) throw EReadError(SInvalidPropertyValue);
+        value = QVariant::fromValue(text[0]);
+        break;
+    }
     case TStreamedKind::Enumeration: {
         // A number must be a member too: any other would put a value into
         // the property that its type does not hold.

@@ -53,6 +53,8 @@ TStreamedKind StreamedKind(const QMetaProperty& property) {
         return TStreamedKind::Boolean;
     case QMetaType::QString:
         return TStreamedKind::String;
+    case QMetaType::QChar:
+        return TStreamedKind::Char;
     case QMetaType::QStringList:
         return TStreamedKind::StringList;
     case QMetaType::QByteArray:

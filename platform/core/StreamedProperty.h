@@ -18,6 +18,7 @@ enum class TStreamedKind {
     Integer,
     Float,
     String,
+    Char,        // a QChar: written as a text of one character
     Enumeration, // a Q_ENUM: written as its key
     Set,         // a Q_FLAG: written as the keys of its single-bit members
     Ordinal,     // an enum the meta-object has no keys for: written as its number

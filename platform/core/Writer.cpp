@@ -21,9 +21,7 @@ namespace {
 constexpr const char* SUnstreamableProperty = "Property %s of type %s cannot be streamed";
 constexpr const char* SNameTooLong = "'%s' is too long for the stream (255 bytes at most)";
 constexpr const char* SUnnamedReference = "A reference to a %s without a name cannot be streamed";
-constexpr const char* SNestedTooDeep = "Objects nested too deep to stream at %s";
 constexpr const char* SNoMemberValue = "Property %s holds %d, which is not a value of %s";
-constexpr int kMaxNesting = 64;
 
 bool isAscii(const QString& text) {
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
@@ -261,7 +259,7 @@ void TWriter::WriteProperties(TPersistentCore* instance) {
 }
 
 void TWriter::writeObject(QObject* object, QObject* prototype, const QString& prefix) {
-    if (depth_ >= kMaxNesting) throw EWriteError(SNestedTooDeep, prefix);
+    if (depth_ >= kMaxStreamNesting) throw EWriteError(SNestedTooDeep, prefix);
     ++depth_;
     const QString savedPrefix = prefix_;
     try {
@@ -284,6 +282,9 @@ void TWriter::writeProperty(QObject* object, const QMetaProperty& property, QObj
     const TStreamedKind kind = StreamedKind(property);
     // Handlers are assigned in code, never stored with the object.
     if (kind == TStreamedKind::Event) return;
+    // A tree carries the component's name in the component's header.
+    if (object == namedInHeader_ && prefix.isEmpty() && qstrcmp(property.name(), "Name") == 0)
+        return;
 
     const QString name = prefix + QLatin1String(property.name());
     const QVariant value = property.read(object);
@@ -338,6 +339,9 @@ void TWriter::writeProperty(QObject* object, const QMetaProperty& property, QObj
         break;
     case TStreamedKind::String:
         WriteString(value.toString());
+        break;
+    case TStreamedKind::Char:
+        WriteString(QString(value.value<QChar>()));
         break;
     case TStreamedKind::Enumeration:
         WriteIdent(QString::fromLatin1(property.enumerator().valueToKey(int(OrdinalValue(value)))));

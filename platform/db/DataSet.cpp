@@ -207,6 +207,13 @@ void TDataSet::DestroyDefaultFields() {
         f->Free();
 }
 
+void TDataSet::GetChildren(const TGetChildProc& proc, TComponentCore* root) {
+    TComponent::GetChildren(proc, root);
+    const QList<TField*> fields = fields_.list_;
+    for (TField* f : fields)
+        if (f->Owner() == root) proc(f);
+}
+
 void TDataSet::AddField(TField* field) {
     CheckInactive();
     if (fields_.list_.contains(field)) return;

@@ -171,6 +171,9 @@ public:
     // True when the fields were made from the definitions at opening (and
     // are freed at closing); false with persistent fields.
     bool DefaultFields() const { return defaultFields_; }
+    // A component tree holds the persistent fields root owns inside their
+    // dataset, in the order of Fields.
+    void GetChildren(const TGetChildProc& proc, TComponentCore* root) override;
 
     // --- Record buffers --------------------------------------------------
     int BufferCount() const { return bufferCount_; }

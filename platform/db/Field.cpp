@@ -52,6 +52,17 @@ void TField::SetDataSet(TDataSet* dataSet) {
     dataSet_ = dataSet;
 }
 
+TComponentCore* TField::GetParentComponent() const {
+    return dataSet_;
+}
+
+void TField::SetParentComponent(TComponentCore* parent) {
+    if (auto* dataSet = parent ? qobject_cast<TDataSet*>(parent->AsObject()) : nullptr)
+        SetDataSet(dataSet);
+    else
+        TComponent::SetParentComponent(parent);
+}
+
 QString TField::DisplayLabel() const {
     return displayLabel_.isEmpty() ? fieldName_ : displayLabel_;
 }

@@ -70,6 +70,10 @@ public:
     // Moves the field into dataset's field list (nullptr: out of any list).
     // Raises EDatabaseError when the dataset is open.
     void SetDataSet(TDataSet* dataSet);
+    // A component tree holds a field inside its dataset and reads it back
+    // into it (SetDataSet); a parent that is no dataset raises EReadError.
+    TComponentCore* GetParentComponent() const override;
+    void SetParentComponent(TComponentCore* parent) override;
     QString DisplayLabel() const;
     void SetDisplayLabel(const QString& label);
     // DisplayLabel, or FieldName when no label was set.

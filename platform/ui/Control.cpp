@@ -103,6 +103,19 @@ TControl* TControl::Controls(int index) const {
     return children[index];
 }
 
+void TControl::GetChildren(const TGetChildProc& proc, TComponentCore* root) {
+    TComponentCore::GetChildren(proc, root);
+    for (TControl* c : ChildControls())
+        if (c->Owner() == root) proc(c);
+}
+
+void TControl::SetParentComponent(TComponentCore* parent) {
+    if (auto* control = parent ? qobject_cast<TControl*>(parent->AsObject()) : nullptr)
+        SetParent(control);
+    else
+        TComponentCore::SetParentComponent(parent);
+}
+
 void TControl::ParentChanged() {
     TControl* parent = Parent();
     if (parent) {

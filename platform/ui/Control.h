@@ -123,6 +123,12 @@ public:
     int ControlCount() const { return int(ChildControls().size()); }
     // Raises EListError for an index out of range.
     TControl* Controls(int index) const;
+    // A component tree holds a control inside its parent control, with the
+    // child controls root owns inside it; a parent that is no control
+    // raises EReadError.
+    void GetChildren(const TGetChildProc& proc, TComponentCore* root) override;
+    TComponentCore* GetParentComponent() const override { return Parent(); }
+    void SetParentComponent(TComponentCore* parent) override;
 
     // Bounds, in the parent's client coordinates.
     int Left() const { return x(); }

@@ -50,6 +50,13 @@ void TTabSheet::SetPageControl(TPageControl* pageControl) {
     if (pageControl) pageControl->InsertPage(this, pageControl->PageCount());
 }
 
+void TTabSheet::SetParentComponent(TComponentCore* parent) {
+    if (auto* pageControl = parent ? qobject_cast<TPageControl*>(parent->AsObject()) : nullptr)
+        SetPageControl(pageControl);
+    else
+        TControl::SetParentComponent(parent);
+}
+
 // Page control
 
 TPageControl::TPageControl(TComponentCore* owner, QWidget* parent)
@@ -66,6 +73,13 @@ TPageControl::TPageControl(TComponentCore* owner, QWidget* parent)
 TPageControl::~TPageControl() {
     for (TTabSheet* page : pages_)
         page->pageControl_ = nullptr;
+}
+
+void TPageControl::GetChildren(const TGetChildProc& proc, TComponentCore* root) {
+    TComponentCore::GetChildren(proc, root);
+    const QList<TTabSheet*> pages = pages_;
+    for (TTabSheet* page : pages)
+        if (page->Owner() == root) proc(page);
 }
 
 TTabSheet* TPageControl::Pages(int index) const {

@@ -32,6 +32,8 @@ public:
     TPageControl* PageControl() const { return pageControl_; }
     // Moves the sheet to another page control (nullptr: none).
     void SetPageControl(TPageControl* pageControl);
+    // A tree read a sheet inside its page control: it becomes its last page.
+    void SetParentComponent(TComponentCore* parent) override;
 
 private:
     friend class TPageControl;
@@ -67,6 +69,9 @@ public:
     void SetActivePageIndex(int index);
     // The next (or previous) page with a visible tab after the active one.
     void SelectNextPage(bool forward);
+    // A component tree holds the sheets the root owns in page order (the
+    // order of child widgets follows the showing of pages).
+    void GetChildren(const TGetChildProc& proc, TComponentCore* root) override;
 
     TNotifyEvent OnChange() const { return onChange_; }
     void SetOnChange(const TNotifyEvent& h) { onChange_ = h; }

@@ -69,6 +69,7 @@ TTestComponent* makeRichComponent(Scene& scene) {
     c->SetBig(std::numeric_limits<qint64>::min());
     c->SetRatio(-2.5e-300);
     c->SetCaption("Grüße");
+    c->SetMark(u'•');
     c->SetAlign(TTestComponent::alClient);
     c->SetLevel(TTestComponent::lvLow);
     c->SetShade(TTestComponent::TShade(200));
@@ -99,6 +100,7 @@ void expectSameState(TTestComponent* a, TTestComponent* b) {
     EXPECT_EQ(a->Big(), b->Big());
     EXPECT_EQ(a->Ratio(), b->Ratio());
     EXPECT_EQ(a->Caption(), b->Caption());
+    EXPECT_EQ(a->Mark(), b->Mark());
     EXPECT_EQ(a->Align(), b->Align());
     EXPECT_EQ(a->Level(), b->Level());
     EXPECT_EQ(a->Shade(), b->Shade());
@@ -483,6 +485,8 @@ TEST(Filer, MalformedStreamsRaiseReadErrors) {
         {"short string past the end", shortString("Caption") + bytesOf({vaString, 200}) + "ab",
          "Stream read error"},
         {"wrong value type", shortString("Active") + char(vaString) + shortString("yes") + end,
+         "Invalid property value"},
+        {"two characters for one", shortString("Mark") + char(vaString) + shortString("**") + end,
          "Invalid property value"},
         {"unknown enum key", shortString("Align") + char(vaIdent) + shortString("alMiddle") + end,
          "Invalid property value"},

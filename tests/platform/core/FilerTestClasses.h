@@ -107,6 +107,7 @@ private:
     Q_PROPERTY(qint64 Big READ Big WRITE SetBig)
     Q_PROPERTY(double Ratio READ Ratio WRITE SetRatio)
     Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
+    Q_PROPERTY(QChar Mark READ Mark WRITE SetMark)
     Q_PROPERTY(TAlign Align READ Align WRITE SetAlign)
     Q_PROPERTY(TLevel Level READ Level WRITE SetLevel)
     Q_PROPERTY(TShade Shade READ Shade WRITE SetShade)
@@ -138,6 +139,8 @@ public:
     void SetRatio(double value) { ratio_ = value; }
     QString Caption() const { return caption_; }
     void SetCaption(const QString& value) { caption_ = value; }
+    QChar Mark() const { return mark_; }
+    void SetMark(QChar value) { mark_ = value; }
     TAlign Align() const { return align_; }
     void SetAlign(TAlign value) { align_ = value; }
     TLevel Level() const { return level_; }
@@ -214,6 +217,7 @@ private:
     qint64 big_ = 0;
     double ratio_ = 0;
     QString caption_;
+    QChar mark_;
     TAlign align_ = alLeft;
     TLevel level_ = lvMid;
     TShade shade_ = TShade(0);
