@@ -1,18 +1,26 @@
 #include "library/Initialization.h"
 
 #include "library/core/NuvDB.h"
+#include "library/core/NuvDMInfo.h"
 #include "library/core/NuvOther.h"
 #include "library/data/NuvDBFun.h"
+#include "library/data/NuvQuery.h"
+#include "library/data/NuvTable.h"
 #include "library/lookup/NuvLook.h"
 #include "library/popup/NuvPopup.h"
+#include "platform/classes/PlatformClasses.h"
+#include "platform/core/ClassRegistry.h"
 
 namespace nuv {
 
 void InitializeNuvLibrary() {
+    // Form and data module files name the platform's classes and ours.
+    RegisterPlatformClasses();
+    RegisterClasses({&TNuvDMInfo::staticMetaObject, &TNuvTable::staticMetaObject,
+                     &TNuvQuery::staticMetaObject});
     InitializeNuvOther();
     // NuvDBFun: the shared query is made on first use.
     InitializeNuvDB();
-    // NuvTable keeps no unit state.
     InitializeNuvPopup();
     // Record form: not built yet.
     InitializeNuvLook();

@@ -2,7 +2,9 @@
 
 #include "library/core/NuvDB.h"
 #include "library/core/NuvOther.h"
+#include "library/lookup/NuvDBText.h"
 #include "library/lookup/NuvLookField.h"
+#include "platform/core/ClassRegistry.h"
 #include "platform/db/DataSet.h"
 
 namespace nuv {
@@ -26,6 +28,7 @@ void lookupFieldDefaults(TField* field, qint32, qint32) {
 } // namespace
 
 void InitializeNuvLook() {
+    RegisterClasses({&TNuvLookField::staticMetaObject, &TNuvDBText::staticMetaObject});
     DataSetOpenHook = prepareLookupFields;
     ChainFieldDefaultsHook(lookupFieldDefaults);
 }
