@@ -3,6 +3,7 @@
 #include "library/core/NuvDB.h"
 #include "library/core/NuvOther.h"
 #include "library/data/NuvDBFun.h"
+#include "library/list/NuvList.h"
 #include "library/popup/NuvPopup.h"
 
 namespace nuv {
@@ -15,13 +16,15 @@ void InitializeNuvLibrary() {
     InitializeNuvPopup();
     // Record form: not built yet.
     // Lookup: not built yet.
-    // List field: not built yet.
+    InitializeNuvList();
     // Printing: not built yet.
     // Grid: not built yet.
 }
 
 void FinalizeNuvLibrary() {
-    // Grid, printing, list field, lookup, record form: not built yet.
+    // Grid, printing: not built yet.
+    FinalizeNuvList();
+    // Lookup, record form: not built yet.
     FinalizeNuvPopup();
     FinalizeNuvDB();
     FinalizeNuvDBFun();
