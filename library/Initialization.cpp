@@ -6,6 +6,7 @@
 #include "library/data/NuvDBFun.h"
 #include "library/data/NuvQuery.h"
 #include "library/data/NuvTable.h"
+#include "library/list/NuvList.h"
 #include "library/lookup/NuvLook.h"
 #include "library/popup/NuvPopup.h"
 #include "platform/classes/PlatformClasses.h"
@@ -24,13 +25,14 @@ void InitializeNuvLibrary() {
     InitializeNuvPopup();
     // Record form: not built yet.
     InitializeNuvLook();
-    // List field: not built yet.
+    InitializeNuvList();
     // Printing: not built yet.
     // Grid: not built yet.
 }
 
 void FinalizeNuvLibrary() {
-    // Grid, printing, list field, record form: not built yet.
+    // Grid, printing, record form: not built yet.
+    FinalizeNuvList();
     FinalizeNuvLook();
     FinalizeNuvPopup();
     FinalizeNuvDB();

@@ -28,7 +28,10 @@ TQtApplication::TQtApplication(int& argc, char** argv) : QApplication(argc, argv
 bool TQtApplication::notify(QObject* receiver, QEvent* event) {
     // The last resort: controls catch their handlers' errors themselves.
     bool result = true;
-    RunGuarded(receiver, [&] { result = QApplication::notify(receiver, event); });
+    RunGuarded(receiver, [&] {
+        // Controls see a press before Qt acts on it (the focus moves first).
+        if (!OfferLeftButtonDown(receiver, event)) result = QApplication::notify(receiver, event);
+    });
     return result;
 }
 

@@ -1,7 +1,9 @@
 #include "platform/ui/ComboBox.h"
 
 #include "platform/core/Consts.h"
+#include "platform/core/DeferredCall.h"
 #include "platform/core/Exceptions.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/ItemModelStrings.h"
 
@@ -359,6 +361,13 @@ void TCustomComboBox::CancelMode(TControl* sender) {
 void TCustomComboBox::UserChoseItem() {
     Click();
     Change();
+}
+
+void PostShowDropDown(TCustomComboBox* combo, bool show) {
+    PostCall(combo, [combo, show] {
+        // A posted call runs outside any control's event handling.
+        RunGuarded(combo, [&] { combo->SetDroppedDown(show); });
+    });
 }
 
 } // namespace nuv

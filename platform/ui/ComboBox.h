@@ -164,4 +164,9 @@ inline constexpr TComboBoxStyle csDropDownList = TCustomComboBox::csDropDownList
 inline constexpr TComboBoxStyle csOwnerDrawFixed = TCustomComboBox::csOwnerDrawFixed;
 inline constexpr TComboBoxStyle csOwnerDrawVariable = TCustomComboBox::csOwnerDrawVariable;
 
+// "Posts the show-drop-down message": once the current handler has returned,
+// the combo's list opens (show) or closes, as SetDroppedDown does. Dropped
+// when the combo is gone by then.
+void PostShowDropDown(TCustomComboBox* combo, bool show);
+
 } // namespace nuv

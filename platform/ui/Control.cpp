@@ -618,6 +618,10 @@ void TControl::KeyUp(quint16& key, TShiftState shift) {
     if (onKeyUp_) onKeyUp_(this, key, shift);
 }
 
+bool TControl::LeftButtonDown(TShiftState, int, int) {
+    return false;
+}
+
 void TControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
     if (onMouseDown_) onMouseDown_(this, button, shift, x, y);
 }
@@ -847,6 +851,19 @@ bool TControl::DispatchEvent(QEvent* event) {
         }
     }
     return QWidget::event(event);
+}
+
+bool OfferLeftButtonDown(QObject* receiver, QEvent* event) {
+    if (event->type() != QEvent::MouseButtonPress || !receiver->isWidgetType()) return false;
+    auto* press = static_cast<QMouseEvent*>(event);
+    // A running drag owns the mouse.
+    if (press->button() != Qt::LeftButton || TDragSession::Instance().Started()) return false;
+    auto* widget = static_cast<QWidget*>(receiver);
+    TControl* control = ControlOf(widget);
+    // Windows a control opened (a dropped-down list) are not the control.
+    if (!control || !control->isEnabled() || widget->window() != control->window()) return false;
+    const QPoint pos = widget->mapTo(control, press->position().toPoint());
+    return control->LeftButtonDown(ShiftStateOf(press), pos.x(), pos.y());
 }
 
 void PostKeyDown(TControl* control, quint16 key, TShiftState shift) {

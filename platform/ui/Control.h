@@ -112,9 +112,10 @@ public:
 
     // The parent control: the nearest TControl above, skipping client areas
     // (a scroll box's content). SetParent puts the control into the
-    // parent's ClientParent() and shows it unless it was hidden.
+    // parent's ClientParent() and shows it unless it was hidden; subclasses
+    // that depend on their parent extend it.
     TControl* Parent() const;
-    void SetParent(TControl* parent);
+    virtual void SetParent(TControl* parent);
     // Where children of this control are parented; this control itself,
     // except for containers with a separate client area.
     virtual QWidget* ClientParent() { return this; }
@@ -279,6 +280,12 @@ protected:
     virtual void KeyDown(quint16& key, TShiftState shift);
     virtual void KeyPress(QChar& key);
     virtual void KeyUp(quint16& key, TShiftState shift);
+    // A left-button press as it arrives from the window system, before Qt
+    // gives the focus for the click, before MouseDown, the automatic drag
+    // and the Qt widget; true when the control dealt with it, so it goes no
+    // further. The base deals with none. Not for double clicks. Offered by
+    // the application object (OfferLeftButtonDown).
+    virtual bool LeftButtonDown(TShiftState shift, int x, int y);
     virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
     virtual void MouseMove(TShiftState shift, int x, int y);
     virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
@@ -331,6 +338,7 @@ protected:
 
 private:
     friend class TDragSession;
+    friend bool OfferLeftButtonDown(QObject* receiver, QEvent* event);
     // True when the event was consumed by the library's handling.
     bool TranslateKey(QWidget* target, QKeyEvent* event);
     bool TranslateSourceKey(QWidget* source, QKeyEvent* event);
@@ -410,6 +418,12 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(TControl::TAnchors)
 // the current handler has returned; a posted Tab moves the focus as a typed
 // one does.
 void PostKeyDown(TControl* control, quint16 key, TShiftState shift = {});
+
+// Offers a left-button press for a control's own window (the control or
+// its Qt widget) to the control's LeftButtonDown before anything else sees
+// it; true when the control took it. TQtApplication calls it for every
+// event.
+bool OfferLeftButtonDown(QObject* receiver, QEvent* event);
 
 // Sends CancelMode to the control that has the focus in the application.
 void SendCancelMode(TControl* sender);

@@ -1,7 +1,11 @@
+#include "library/Initialization.h"
+#include "library/data/NuvTable.h"
+#include "library/list/NuvListField.h"
 #include "library/lookup/LookupLevels.h"
 #include "library/lookup/NuvLookField.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Filer.h"
+#include "platform/core/Strings.h"
 #include "platform/db/MemTable.h"
 #include "platform/ui/DataModule.h"
 
@@ -88,6 +92,73 @@ TEST_F(LookupLevelsStream, ADamagedStreamRaisesAndLeavesTheLevelsAsTheyWere) {
             << stream.size();
         EXPECT_EQ(Levels(target.get()), QStringList{"-||Old|"}) << stream.size();
     }
+}
+
+} // namespace
+
+namespace {
+
+// A data module file holds the lookup and list fields inside their dataset,
+// with their own and custom properties.
+TEST(LookupDataModuleFile, ReadsBackWithEveryFieldSetting) {
+    InitializeNuvLibrary();
+    {
+        TDataModule module;
+        module.SetName("DM1");
+        auto* langs = new TMemTable(&module);
+        langs->SetName("QLang");
+        auto* cont = new TMemTable(&module);
+        cont->SetName("QCont");
+        auto* people = new TNuvTable(&module);
+        people->SetName("TbPeople");
+        auto* sex = new TNuvListField(&module);
+        sex->SetName("TbPeopleSex");
+        sex->SetFieldName("Sex");
+        TStringList lines;
+        lines.SetText("\nMale\nFemale");
+        sex->SetValues(&lines);
+        sex->SetDataSet(people);
+        auto* lang = new TNuvLookField(&module);
+        lang->SetName("TbPeopleLangName");
+        lang->SetFieldName("LangName");
+        lang->SetFieldKind(fkLookup);
+        lang->SetLookupDataSet(langs);
+        lang->SetKeyFields("Lang");
+        lang->SetLookupKeyFields("Id");
+        lang->SetLookupResultField("id;Name");
+        lang->SetLookupAddFields("Font");
+        lang->SetListFieldIndex(1);
+        lang->SetOptions(DefaultLookFieldOptions | foValueNotInLookup);
+        lang->SetSearchLimitList(slUseFilterRange);
+        auto* level = static_cast<TNuvLookupLevelItem*>(lang->LookupLevels()->Add());
+        level->SetDataSet(cont);
+        level->SetKeyField("Id");
+        level->SetResultFields("Id;Name");
+        lang->SetDataSet(people);
+        const QByteArray bytes = WriteComponentToBytes(&module);
+
+        TDataModule copy;
+        ReadComponentFromBytes(bytes, &copy);
+        auto* readPeople = qobject_cast<TNuvTable*>(copy.FindComponent("TbPeople")->AsObject());
+        ASSERT_TRUE(readPeople);
+        ASSERT_EQ(readPeople->FieldCount(), 2);
+        auto* readSex = qobject_cast<TNuvListField*>(readPeople->FieldByName("Sex"));
+        ASSERT_TRUE(readSex);
+        EXPECT_EQ(readSex->Values()->Text(), lines.Text());
+        EXPECT_EQ(readSex->MaxValue(), 2);
+        auto* readLang = qobject_cast<TNuvLookField*>(readPeople->FieldByName("LangName"));
+        ASSERT_TRUE(readLang);
+        EXPECT_EQ(readLang->LookupResultField(), "id;Name");
+        EXPECT_EQ(readLang->LookupAddFields(), "Font");
+        EXPECT_EQ(readLang->ListFieldIndex(), 1);
+        EXPECT_EQ(readLang->Options(), DefaultLookFieldOptions | foValueNotInLookup);
+        EXPECT_EQ(readLang->SearchLimitList(), slUseFilterRange);
+        EXPECT_EQ(readLang->LookupDataSet(), copy.FindComponent("QLang")->AsObject());
+        EXPECT_EQ(readLang->LookupLevels()->DataSet(0), copy.FindComponent("QCont")->AsObject());
+        EXPECT_EQ(readLang->LookupLevels()->ResultFields(0), "Id;Name");
+        EXPECT_EQ(WriteComponentToBytes(&copy), bytes);
+    }
+    FinalizeNuvLibrary();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "platform/ui/ComboBox.h"
 
+#include "platform/core/DeferredCall.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasRecorder.h"
 
@@ -158,6 +159,61 @@ TEST(ComboBox, DroppingDownRaisesOnDropDownFirstThenOpensAndCloses) {
     EXPECT_TRUE(w.combo->DroppedDown());
     EXPECT_EQ(events, (QStringList{"drop down, open 0"}));
     w.combo->SetDroppedDown(false);
+}
+
+TEST(ComboBox, AShowDropDownMessageActsOnceTheHandlerHasReturned) {
+    ComboWindow w(csDropDownList);
+    PostShowDropDown(w.combo, true);
+    EXPECT_FALSE(w.combo->DroppedDown());
+    ProcessPostedCalls();
+    EXPECT_TRUE(w.combo->DroppedDown());
+    PostShowDropDown(w.combo, false);
+    ProcessPostedCalls();
+    EXPECT_FALSE(w.combo->DroppedDown());
+    // A combo gone by then is left alone.
+    auto* gone = new TComboBox(nullptr, &w.window);
+    PostShowDropDown(gone, true);
+    delete gone;
+    ProcessPostedCalls();
+}
+
+namespace {
+
+// A combo that takes every left press on it itself.
+class PressTakingCombo : public TComboBox {
+public:
+    int taken = 0;
+
+protected:
+    bool LeftButtonDown(TShiftState, int, int) override {
+        ++taken;
+        return true;
+    }
+};
+
+} // namespace
+
+TEST(ComboBox, PressesInTheDroppedDownListAreNotTheCombos) {
+    QWidget window;
+    auto* combo = new PressTakingCombo;
+    combo->SetStyle(csDropDownList);
+    combo->Items()->SetText("Apple\r\nBanana\r\n");
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(combo);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QCoreApplication::processEvents();
+
+    QTest::mouseClick(combo->ComboWidget(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(combo->taken, 1);
+    EXPECT_FALSE(combo->DroppedDown());
+
+    combo->SetDroppedDown(true);
+    QAbstractItemView* view = combo->ComboWidget()->view();
+    const QPoint banana = view->visualRect(view->model()->index(1, 0)).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, banana);
+    EXPECT_EQ(combo->taken, 1);
+    EXPECT_EQ(combo->Text(), "Banana");
 }
 
 TEST(ComboBox, KeysReachTheControlBeforeTheWidget) {

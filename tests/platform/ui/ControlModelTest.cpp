@@ -255,6 +255,57 @@ TEST(ControlModel, MouseEventsCarryButtonShiftAndPositionOnPlainAndWrappedContro
 
 namespace {
 
+// An edit that takes the left presses on its first 20 pixels itself.
+class PressTakingEdit : public TEdit {
+public:
+    using TEdit::TEdit;
+    QStringList offers;
+
+protected:
+    bool LeftButtonDown(TShiftState shift, int x, int y) override {
+        offers << QString("%1 %2,%3 focused %4").arg(int(shift)).arg(x).arg(y).arg(Focused());
+        return x < 20;
+    }
+};
+
+} // namespace
+
+TEST(ControlModel, ALeftPressTheControlTakesGoesNoFurther) {
+    ShownForm f;
+    auto* edit = new PressTakingEdit(nullptr, &f.form);
+    edit->SetBounds(10, 10, 100, 25);
+    auto* other = new TEdit(nullptr, &f.form);
+    other->SetBounds(10, 50, 100, 25);
+    other->SetFocus();
+    MouseLog log;
+    log.Attach(edit);
+    const int shiftLeft = ssShift | ssLeft;
+
+    // Offered before the click moves the focus; taken, nothing else sees it.
+    QTest::mousePress(edit->InnerWidget(), Qt::LeftButton, Qt::ShiftModifier, QPoint(5, 6));
+    QTest::mouseRelease(edit->InnerWidget(), Qt::LeftButton, Qt::ShiftModifier, QPoint(5, 6));
+    EXPECT_EQ(edit->offers, QStringList{QString("%1 5,6 focused 0").arg(shiftLeft)});
+    EXPECT_TRUE(other->Focused());
+    EXPECT_EQ(log.lines, QStringList{QString("up 0 %1 5,6").arg(shiftLeft)});
+
+    // Left alone, it goes its normal way.
+    edit->offers.clear();
+    log.lines.clear();
+    QTest::mousePress(edit->InnerWidget(), Qt::LeftButton, {}, QPoint(50, 6));
+    EXPECT_EQ(edit->offers, QStringList{QString("%1 50,6 focused 0").arg(int(ssLeft))});
+    EXPECT_TRUE(edit->Focused());
+    EXPECT_EQ(log.lines, QStringList{QString("down 0 %1 50,6").arg(int(ssLeft))});
+    QTest::mouseRelease(edit->InnerWidget(), Qt::LeftButton, {}, QPoint(50, 6));
+
+    // Other buttons and double clicks are not offered.
+    edit->offers.clear();
+    QTest::mouseClick(edit->InnerWidget(), Qt::RightButton, {}, QPoint(5, 6));
+    QTest::mouseDClick(edit->InnerWidget(), Qt::LeftButton, {}, QPoint(5, 6));
+    EXPECT_TRUE(edit->offers.isEmpty());
+}
+
+namespace {
+
 // Two plain controls side by side: a source that drags automatically and a
 // target.
 struct DragScene {
