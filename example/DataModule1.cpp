@@ -3,8 +3,10 @@
 #include "library/core/NuvDMInfo.h"
 #include "library/data/NuvQuery.h"
 #include "library/data/NuvTable.h"
+#include "library/list/NuvListField.h"
 #include "library/lookup/LookupLevels.h"
 #include "library/lookup/NuvLookField.h"
+#include "platform/core/Strings.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
 #include "platform/db/FieldFactory.h"
@@ -119,7 +121,6 @@ void TDM1::AddPeopleFields() {
     // The lookup and list fields join these with the lookup subsystem.
     AddFields(TbPeople, {{"id", ftAutoInc, 0, nullptr, 3},
                          {"Name", ftString, 40, nullptr, 25},
-                         {"Sex", ftSmallint},
                          {"Lang", ftSmallint, 0, "Language", 5, false, kTechnicalField},
                          {"Pasport", ftString, 40},
                          {"Prof", ftSmallint, 0, "Profession", 5, false, kTechnicalField},
@@ -127,6 +128,14 @@ void TDM1::AddPeopleFields() {
                          {"Country", ftSmallint, 0, nullptr, 5, false, kTechnicalField},
                          {"Info", ftMemo, 40, nullptr, 0, false, kTechnicalField},
                          {"Image", ftGraphic, 0, nullptr, 0, false, kTechnicalField}});
+    // Stored 0/1/2, shown and chosen as words.
+    auto* sex = new TNuvListField(this);
+    sex->SetFieldName("Sex");
+    TStringList sexes;
+    sexes.SetText("\nMale\nFemale");
+    sex->SetValues(&sexes);
+    sex->SetDataSet(TbPeople);
+    sex->SetIndex(2);
     // Never computed: its long label shows titles over several lines.
     TField* empty =
         AddField(TbPeople, {"EmptyField", ftString, 15, "This is a long title of empty field"});

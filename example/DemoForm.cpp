@@ -2,6 +2,7 @@
 
 #include "example/DataModule1.h"
 #include "library/data/NuvTable.h"
+#include "library/list/NuvDBCombo.h"
 #include "library/lookup/NuvDBText.h"
 #include "library/popup/NuvPopup.h"
 #include "platform/db/DataSource.h"
@@ -53,6 +54,7 @@ TForm2::TForm2(TComponentCore* owner) : TForm(owner) {
     TabDesign = AddTab("TabDesign", "Design");
     TabOther = AddTab("TabOther", "Other");
     FillLookupsTab();
+    FillListFieldTab();
     FillPopupTab();
     FillOtherTab();
     PageControl1->SetActivePageIndex(0);
@@ -91,6 +93,24 @@ void TForm2::FillLookupsTab() {
     NuvDBText1->SetDataField("LangName");
     NuvDBText1->SetLookField("Font");
     addLabel("This information is received from LookupDataset", 176, 318, 400, false);
+}
+
+void TForm2::FillListFieldTab() {
+    NuvDBCombo1 = new TNuvDBCombo(this, TabListField);
+    NuvDBCombo1->SetName("NuvDBCombo1");
+    NuvDBCombo1->SetBounds(8, 8, 145, 21);
+    NuvDBCombo1->SetStyle(TCustomComboBox::csDropDownList);
+    NuvDBCombo1->SetItemHeight(13);
+    NuvDBCombo1->SetDataSource(DataSource1);
+    NuvDBCombo1->SetDataField("Sex");
+    const char* lines[] = {
+        "This combo obtains values from the TNuvListField. It shows text, saves smallint.",
+        "Choose from list or press \"0\", \"1\", \"2\""};
+    for (int i = 0; i < 2; ++i) {
+        auto* label = new TLabel(this, TabListField);
+        label->SetBounds(164, 6 + 16 * i, 420, 16);
+        label->SetCaption(lines[i]);
+    }
 }
 
 void TForm2::FillPopupTab() {

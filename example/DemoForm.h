@@ -7,6 +7,7 @@ class TDataSource;
 class TDBImage;
 class TDBMemo;
 class TDBNavigator;
+class TNuvDBCombo;
 class TNuvDBText;
 class TPageControl;
 class TPanel;
@@ -36,10 +37,12 @@ public:
     TDBMemo* DBMemo1;
     TDBImage* DBImage1;
     TNuvDBText* NuvDBText1;
+    TNuvDBCombo* NuvDBCombo1;
 
 private:
     TTabSheet* AddTab(const QString& name, const QString& caption);
     void FillLookupsTab();
+    void FillListFieldTab();
     void FillPopupTab();
     void FillOtherTab();
 };

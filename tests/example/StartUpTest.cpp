@@ -8,6 +8,7 @@
 #include "library/core/NuvOther.h"
 #include "library/data/NuvQuery.h"
 #include "library/data/NuvTable.h"
+#include "library/list/NuvDBCombo.h"
 #include "library/lookup/NuvDBText.h"
 #include "library/lookup/NuvLookField.h"
 #include "platform/core/Strings.h"
@@ -320,6 +321,8 @@ TEST_F(ExampleTest, TheDataModuleLooksUpEveryCode) {
     EXPECT_EQ(text(people, "LangName"), "4 Russian");
     EXPECT_EQ(text(people, "LangName", 2), "DejaVu Sans"); // the stored font
     EXPECT_EQ(Form2->NuvDBText1->Caption(), "DejaVu Sans");
+    EXPECT_EQ(people->FieldByName("Sex")->AsString(), "Male");
+    EXPECT_EQ(Form2->NuvDBCombo1->Text(), "Male");
     EXPECT_EQ(text(people, "ProfName", 1), "Doctor");
     EXPECT_EQ(text(people, "CountryName1", 1), "Russia");
     EXPECT_EQ(text(people, "CountryName2", 1), "Russia");
