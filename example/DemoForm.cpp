@@ -108,7 +108,7 @@ void TForm2::FillListFieldTab() {
         "Choose from list or press \"0\", \"1\", \"2\""};
     for (int i = 0; i < 2; ++i) {
         auto* label = new TLabel(this, TabListField);
-        label->SetBounds(164, 6 + 16 * i, 420, 16);
+        label->SetBounds(8, 38 + 16 * i, 580, 16);
         label->SetCaption(lines[i]);
     }
 }

@@ -34,9 +34,10 @@ TEST(NuvOther, EveryEntryIsEmptyAfterInitialisation) {
     EXPECT_TRUE(AssignedNuvOtherHooks().isEmpty());
     InitializeNuvLibrary();
     EXPECT_FALSE(OtherQueryClass);
-    EXPECT_FALSE(DataSetOpenHook);
+    EXPECT_TRUE(DataSetOpenHook); // the lookup unit prepares its fields there
     EXPECT_FALSE(ValueReturned);
     FinalizeNuvLibrary();
+    EXPECT_FALSE(DataSetOpenHook);
 }
 
 TEST(NuvOther, AClassReferenceMakesInstancesOfItsClass) {
