@@ -16,6 +16,7 @@
 #include "platform/db/FieldFactory.h"
 #include "platform/ui/Application.h"
 
+#include <array>
 #include <benchmark/benchmark.h>
 #include <random>
 #include <stdexcept>
@@ -115,7 +116,8 @@ void BM_LookupByPrimaryKeySqlite(benchmark::State& state) {
         const QList<TField*> results = profs->GetFieldList("id;name");
         SqliteConnection raw(LookupDatabase::Get().FileName());
         Statement select(raw, "SELECT id, name FROM prof WHERE id = ?");
-        const std::string title = "lookup by primary key, 100,000 professions, SQLite";
+        const std::string title =
+            "lookup by primary key, " + std::to_string(Professions()) + " professions, SQLite";
         Compare(state, title,
                 [&](int run) {
                     long long found = 0;
@@ -145,17 +147,12 @@ constexpr int kScreenRows = 40;
 // Language, profession and country.
 constexpr int kScreenLookups = 3;
 
-// The id a run's screen is centred on.
-int ScreenCentre(int run) {
-    std::mt19937 random(static_cast<unsigned>(run));
-    return std::uniform_int_distribution<int>(kScreenRows, People() - kScreenRows)(random);
-}
-
-// A grid's screen of 40 people with three stored lookup fields, moved to a
-// random record (the window is read around it) and painted: each row read
-// looks up three records. Items are record-lookups; the screen without
-// lookup fields gives the cost of the rest, so the difference is the
-// lookups' own.
+// A grid's screen of 40 people with three stored lookup fields, paged down
+// (the window moves on by a screen: 40 records read, each looking up three
+// records) and painted. Items are record-lookups; the screen without lookup
+// fields gives the cost of the rest, so the difference is the lookups' own.
+// The C API reads the same rows, then selects each looked-up row by its
+// key, as the records are calculated once their page is read.
 void BM_LookupGridScreenSqlite(benchmark::State& state) {
     Guarded(state, [&] {
         auto langs = DatabaseTable("lang");
@@ -173,44 +170,46 @@ void BM_LookupGridScreenSqlite(benchmark::State& state) {
         plain->Open();
         Window screen(*people, kScreenRows);
         Window plainScreen(*plain, kScreenRows);
+        // The current record at the window's foot, so that each page down
+        // reads a whole screen.
+        people->MoveBy(kScreenRows - 1);
+        plain->MoveBy(kScreenRows - 1);
+        auto pageDown = [](TDataSet& dataSet, Window& window) {
+            if (dataSet.MoveBy(kScreenRows) < kScreenRows)
+                throw std::runtime_error("table too short");
+            return ReadWindow(window) * kScreenLookups;
+        };
 
         SqliteConnection raw(LookupDatabase::Get().FileName());
-        Statement window(raw, "SELECT * FROM people WHERE id >= ? ORDER BY id LIMIT 40");
+        Statement page(raw, "SELECT * FROM people WHERE id > ? ORDER BY id LIMIT 40");
         Statement lang(raw, "SELECT id, name FROM lang WHERE id = ?");
         Statement prof(raw, "SELECT id, name FROM prof WHERE id = ?");
         Statement country(raw, "SELECT id, name FROM country WHERE id = ?");
-        // The key columns of people: lang, prof, country.
-        const std::pair<sqlite3_stmt*, int> lookups[kScreenLookups] = {
-            {lang, 3}, {prof, 4}, {country, 5}};
+        sqlite3_stmt* const lookups[kScreenLookups] = {lang, prof, country};
+        int lastId = kScreenRows;
 
         const std::string title = "grid screen, 40 rows x 3 lookup fields, no cache, SQLite";
         const std::string withoutLookups = "same screen without lookup fields";
-        Compare(state, title,
-                [&](int run) {
-                    people->Locate("id", ScreenCentre(run));
-                    return ReadWindow(screen) * kScreenLookups;
-                },
-                {{withoutLookups,
-                  [&](int run) {
-                      plain->Locate("id", ScreenCentre(run));
-                      return ReadWindow(plainScreen) * kScreenLookups;
-                  }},
-                 {"raw C API", [&](int run) {
-                      sqlite3_bind_int(window, 1, ScreenCentre(run) - kScreenRows / 2);
-                      long long done = 0;
-                      while (sqlite3_step(window) == SQLITE_ROW) {
-                          ReadRawColumns(window);
-                          for (const auto& [select, column] : lookups) {
-                              // A Null key is no lookup, for ours neither.
-                              if (sqlite3_column_type(window, column) != SQLITE_NULL) {
-                                  sqlite3_bind_int(select, 1, sqlite3_column_int(window, column));
-                                  StepAll(select, ReadRawColumns);
-                              }
-                              ++done;
+        Compare(state, title, [&](int) { return pageDown(*people, screen); },
+                {{withoutLookups, [&](int) { return pageDown(*plain, plainScreen); }},
+                 {"raw C API", [&](int) {
+                      sqlite3_bind_int(page, 1, lastId);
+                      std::vector<std::array<int, kScreenLookups>> keys;
+                      StepAll(page, [&](sqlite3_stmt* row) {
+                          ReadRawColumns(row);
+                          lastId = sqlite3_column_int(row, 0);
+                          // lang, prof and country; 0 for a Null key (no lookup).
+                          keys.push_back({sqlite3_column_int(row, 3), sqlite3_column_int(row, 4),
+                                          sqlite3_column_int(row, 5)});
+                      });
+                      for (const auto& rowKeys : keys) {
+                          for (int i = 0; i < kScreenLookups; ++i) {
+                              if (rowKeys[size_t(i)] == 0) continue;
+                              sqlite3_bind_int(lookups[i], 1, rowKeys[size_t(i)]);
+                              StepAll(lookups[i], ReadRawColumns);
                           }
                       }
-                      sqlite3_reset(window);
-                      return done;
+                      return (long long)keys.size() * kScreenLookups;
                   }}});
         if (state.error_occurred()) return;
         const double ours = state.counters["ours_ms"];
