@@ -3,11 +3,11 @@
 // a grid's first rows, First and Last, full scans of a typed table and of a
 // text-heavy one, locating by key and by name prefix, and posted edits.
 #include "bench/engine/EngineData.h"
-#include "bench/engine/SqliteConnection.h"
 #include "bench/support/Comparison.h"
 #include "bench/support/Memory.h"
 #include "bench/support/Program.h"
 #include "bench/support/SampleText.h"
+#include "bench/support/SqliteConnection.h"
 #include "platform/db/Field.h"
 
 #include <QCoreApplication>
@@ -36,17 +36,6 @@ long long ReadGridRows(TDataLink& link, const QList<TField*>& fields) {
             benchmark::DoNotOptimize(f->AsVariant());
     }
     link.SetActiveRecord(active);
-    return rows;
-}
-
-// Steps a statement to its end, reading each row with read; returns the rows.
-template <typename Read> long long StepAll(sqlite3_stmt* statement, Read read) {
-    long long rows = 0;
-    while (sqlite3_step(statement) == SQLITE_ROW) {
-        read(statement);
-        ++rows;
-    }
-    sqlite3_reset(statement);
     return rows;
 }
 

@@ -1,8 +1,8 @@
 #include "bench/engine/EngineData.h"
 
-#include "bench/engine/SqliteConnection.h"
 #include "bench/support/Program.h"
 #include "bench/support/SampleText.h"
+#include "bench/support/SqliteConnection.h"
 #include "platform/engine/Session.h"
 
 #include <QDate>

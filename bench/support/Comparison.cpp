@@ -77,13 +77,6 @@ int RunsPerRound(const Run& ours) {
     return std::max(1, int(std::ceil(kRoundSeconds / mean)));
 }
 
-std::string CounterName(const std::string& anchor) {
-    std::string name;
-    for (char c : anchor)
-        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-    return name;
-}
-
 std::string Rate(double items, double seconds) {
     if (seconds <= 0) return "-";
     const double rate = items / seconds;
@@ -98,6 +91,13 @@ std::string Rate(double items, double seconds) {
 }
 
 } // namespace
+
+std::string CounterName(const std::string& anchor) {
+    std::string name;
+    for (char c : anchor)
+        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return name;
+}
 
 void Anchored(benchmark::internal::Benchmark* b) {
     b->Iterations(kRounds)->UseRealTime()->Unit(benchmark::kMillisecond);

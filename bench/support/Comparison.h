@@ -54,6 +54,10 @@ template <typename Body> void Guarded(benchmark::State& state, Body body) {
     }
 }
 
+// The name an anchor's counters start with: "<name>_ms" (its median round)
+// and "x_<name>" (the median of our ratios to it), beside "ours_ms".
+std::string CounterName(const std::string& anchor);
+
 // A Markdown table of every comparison run so far: per anchor the median
 // times, our ratio per round and its median, both rates, and the resident
 // memory before, at each side's peak and after.

@@ -1,6 +1,7 @@
 #include "bench/support/Program.h"
 
 #include "bench/support/Comparison.h"
+#include "bench/support/Figures.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -51,6 +52,7 @@ bool Initialize(int& argc, char** argv) {
 
 void Finish() {
     PrintComparisons(stdout);
+    PrintFigures(stdout);
     PrintLoad("at end");
     benchmark::Shutdown();
 }

@@ -11,8 +11,8 @@ int Scaled(int full, int quick);
 // prints the machine's load; false (after naming it) on an argument neither
 // knows.
 bool Initialize(int& argc, char** argv);
-// Prints the table of comparisons and the machine's load, and shuts Google
-// Benchmark down.
+// Prints the tables of comparisons and figures and the machine's load, and
+// shuts Google Benchmark down.
 void Finish();
 
 } // namespace bench

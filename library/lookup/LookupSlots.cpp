@@ -87,6 +87,56 @@ QVariant dateTimeOf(double value, TFieldType type) {
     return moment;
 }
 
+// Writes text as UTF-8 to out, which has room for three bytes per UTF-16
+// unit, and returns the end; nullptr (and nothing certain written) when the
+// text has a surrogate, whose encoding is left to Qt. A slot is written for
+// every lookup field of every record read, so the usual text skips the
+// temporary byte array.
+char* encodeWithoutSurrogates(QStringView text, char* out) {
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x80) {
+            *out++ = char(u);
+        } else if (u < 0x800) {
+            *out++ = char(0xC0 | (u >> 6));
+            *out++ = char(0x80 | (u & 0x3F));
+        } else if (u >= 0xD800 && u < 0xE000) {
+            return nullptr;
+        } else {
+            *out++ = char(0xE0 | (u >> 12));
+            *out++ = char(0x80 | ((u >> 6) & 0x3F));
+            *out++ = char(0x80 | (u & 0x3F));
+        }
+    }
+    return out;
+}
+
+void writeText(char* out, int width, const QVariant& value) {
+    // A text value is read where it is, without a copy.
+    const bool isText = value.typeId() == QMetaType::QString;
+    const QString converted = isText ? QString() : value.toString();
+    const QString& text = isText ? *static_cast<const QString*>(value.constData()) : converted;
+    if (qsizetype(3) * text.size() < width) {
+        if (char* end = encodeWithoutSurrogates(text, out)) {
+            *end = 0;
+            return;
+        }
+    }
+    const QByteArray utf8 = text.toUtf8();
+    qsizetype length = std::min<qsizetype>(utf8.size(), width - 1);
+    // Step back over continuation bytes (10xxxxxx) to a character start.
+    while (length > 0 && length < utf8.size() && (uchar(utf8[length]) & 0xC0) == 0x80)
+        --length;
+    std::memcpy(out, utf8.constData(), size_t(length));
+    out[length] = 0;
+}
+
+// An int, the usual case, is read without a conversion.
+qint64 integerOf(const QVariant& value) {
+    if (value.typeId() == QMetaType::Int) return *static_cast<const int*>(value.constData());
+    return value.toLongLong();
+}
+
 template <typename T> T load(const char* bytes) {
     T value;
     std::memcpy(&value, bytes, sizeof value);
@@ -112,13 +162,7 @@ void WriteLookupSlot(char* data, const TLookupSlot& slot, const QVariant& value)
     std::memcpy(code, &type, sizeof type);
     if (type == kNull || slot.Width == 0) return;
     if (slot.IsText()) {
-        const QByteArray utf8 = value.toString().toUtf8();
-        qsizetype length = std::min<qsizetype>(utf8.size(), slot.Width - 1);
-        // Step back over continuation bytes (10xxxxxx) to a character start.
-        while (length > 0 && length < utf8.size() && (uchar(utf8[length]) & 0xC0) == 0x80)
-            --length;
-        std::memcpy(out, utf8.constData(), size_t(length));
-        out[length] = 0;
+        writeText(out, slot.Width, value);
         return;
     }
     char bytes[kValueBytes] = {};
@@ -137,7 +181,7 @@ void WriteLookupSlot(char* data, const TLookupSlot& slot, const QVariant& value)
     default: {
         // Little-endian: the first bytes of the 64-bit value are the value
         // in a narrower integer.
-        const qint64 v = type == kBoolean ? qint64(value.toBool()) : value.toLongLong();
+        const qint64 v = type == kBoolean ? qint64(value.toBool()) : integerOf(value);
         std::memcpy(bytes, &v, sizeof v);
         break;
     }

@@ -7,6 +7,7 @@
 #include "platform/db/FieldDefs.h"
 
 #include <QVarLengthArray>
+#include <cstring>
 
 namespace nuv {
 
@@ -80,11 +81,54 @@ void TNuvLookField::SetAsVariantValue(const QVariant& value) {
         Clear();
         return;
     }
-    QVarLengthArray<char, 512> data(size, 0);
-    const bool array = value.typeId() == QMetaType::QVariantList;
-    const QVariantList values = array ? value.toList() : QVariantList{value};
-    for (qsizetype i = 0; i < slots_.Slots.size(); ++i)
-        WriteLookupSlot(data.data(), slots_.Slots[i], values.value(i));
+    QVarLengthArray<char, 512> data(size);
+    WriteSlots(data.data(), size, value);
+    SetData(data.data());
+}
+
+void TNuvLookField::WriteSlots(char* data, int size, const QVariant& value) const {
+    // Runs for every lookup field of every record read without the cache.
+    std::memset(data, 0, size_t(size));
+    const QVariant null;
+    if (value.typeId() == QMetaType::QVariantList) {
+        const QVariantList& values = *static_cast<const QVariantList*>(value.constData());
+        for (qsizetype i = 0; i < slots_.Slots.size(); ++i)
+            WriteLookupSlot(data, slots_.Slots[i], i < values.size() ? values.at(i) : null);
+    } else {
+        for (qsizetype i = 0; i < slots_.Slots.size(); ++i)
+            WriteLookupSlot(data, slots_.Slots[i], i == 0 ? value : null);
+    }
+}
+
+// The cache keeps each value as the bytes SetAsVariantValue would store, so
+// a scan copies them instead of converting every entry of every record.
+QByteArray TNuvLookField::PrepareLookupValue(const QVariant& value) {
+    if (!Lookup() || !DataSet() || !storeLookupData_ || VarIsNull(value) ||
+        DataSet()->SlotOf(this).Size < slots_.Size)
+        return QByteArray();
+    QByteArray data(slots_.Size, Qt::Uninitialized);
+    WriteSlots(data.data(), slots_.Size, value);
+    // The slot is zeroed before the bytes go in: its trailing zeros need no room.
+    qsizetype used = data.size();
+    while (used > 0 && data[used - 1] == 0)
+        --used;
+    data.truncate(used);
+    return data;
+}
+
+void TNuvLookField::SetLookupValue(const QVariant& value, QByteArrayView prepared) {
+    TDataSet* dataSet = DataSet();
+    const int size = dataSet ? dataSet->SlotOf(this).Size : 0;
+    // The bytes fit the slots of the open dataset they were made for (the
+    // cache is emptied when it closes); anything else takes the value.
+    if (prepared.isEmpty() || !Lookup() || !dataSet || !storeLookupData_ ||
+        !storingState(dataSet->State()) || size < slots_.Size || prepared.size() > size) {
+        TStringField::SetLookupValue(value, prepared);
+        return;
+    }
+    QVarLengthArray<char, 512> data(size);
+    std::memset(data.data(), 0, size_t(size));
+    std::memcpy(data.data(), prepared.data(), size_t(prepared.size()));
     SetData(data.data());
 }
 

@@ -124,6 +124,8 @@ protected:
     void GetText(QString& text, bool displayText) override;
     void SetAsStringValue(const QString& value) override;
     void SetAsVariantValue(const QVariant& value) override;
+    QByteArray PrepareLookupValue(const QVariant& value) override;
+    void SetLookupValue(const QVariant& value, QByteArrayView prepared) override;
 
 private:
     // The names set for the dataset, without the open-dataset check.
@@ -134,6 +136,9 @@ private:
     // Entry index for reading: nullptr when the lists cannot be built now
     // (their errors surface when the dataset opens).
     TField* Entry(int index);
+    // Zeroes size bytes of data and writes value's entries (an array: one
+    // per entry) into their slots.
+    void WriteSlots(char* data, int size, const QVariant& value) const;
     // The value of entry index of the active record.
     QVariant EntryValue(int index);
     // The text of the result fields joined by blanks.

@@ -355,9 +355,13 @@ void TDataSet::SetFieldData(TField* field, const void* buffer) {
     TRecordBuffer* rec = ActiveBuffer();
     const TFieldSlot& slot = field->slot_;
     if (!rec || slot.Offset < 0) Error(SNotEditing);
-    // Keep the old value so a refusing OnValidate leaves the record as it was.
-    std::vector<char> old(rec->Bytes.begin() + slot.Offset,
-                          rec->Bytes.begin() + slot.Offset + 1 + slot.Size);
+    // Keep the old value so a refusing OnValidate leaves the record as it was;
+    // calculating a record validates nothing, and runs for every record read.
+    const bool validating = userWrite || state_ == dsSetKey;
+    std::vector<char> old;
+    if (validating)
+        old.assign(rec->Bytes.begin() + slot.Offset,
+                   rec->Bytes.begin() + slot.Offset + 1 + slot.Size);
     if (buffer) {
         std::memcpy(rec->Value(slot), buffer, size_t(slot.Size));
         rec->SetNull(slot, false);
@@ -365,7 +369,7 @@ void TDataSet::SetFieldData(TField* field, const void* buffer) {
         std::memset(rec->Value(slot), 0, size_t(slot.Size));
         rec->SetNull(slot, true);
     }
-    if (!userWrite && state_ != dsSetKey) return;
+    if (!validating) return;
     try {
         field->Validate();
     } catch (...) {

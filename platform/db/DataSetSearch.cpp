@@ -203,6 +203,21 @@ void TDataSet::CalculateLookupField(TField* field) {
         binding.ResultNames = field->lookupResultField_;
     }
     if (binding.KeyFields.isEmpty() || binding.ResultFields.isEmpty()) return;
+    const bool cached = field->LookupCache() && field->LookupList();
+    if (binding.KeyFields.size() == 1) {
+        // The usual single key: the cache is asked without making a list.
+        const QVariant key = binding.KeyFields.first()->AsVariant();
+        if (VarIsNull(key)) return;
+        QByteArrayView prepared;
+        if (!cached)
+            field->SetAsVariant(
+                lookup->LookupRecord(binding.LookupKeyFields, {key}, binding.ResultFields));
+        else if (const QVariant* value = field->LookupList()->Find(key, &prepared))
+            field->SetLookupValue(*value, prepared);
+        else
+            field->SetAsVariant(QVariant());
+        return;
+    }
     QVariantList key;
     key.reserve(binding.KeyFields.size());
     for (TField* k : binding.KeyFields) {
@@ -210,12 +225,16 @@ void TDataSet::CalculateLookupField(TField* field) {
         if (VarIsNull(v)) return;
         key << v;
     }
-    QVariant value;
-    if (field->LookupCache() && field->LookupList())
-        value = field->LookupList()->ValueOfKey(key.size() == 1 ? key.first() : QVariant(key));
+    if (!cached) {
+        field->SetAsVariant(
+            lookup->LookupRecord(binding.LookupKeyFields, key, binding.ResultFields));
+        return;
+    }
+    QByteArrayView prepared;
+    if (const QVariant* value = field->LookupList()->Find(QVariant(key), &prepared))
+        field->SetLookupValue(*value, prepared);
     else
-        value = lookup->LookupRecord(binding.LookupKeyFields, key, binding.ResultFields);
-    field->SetAsVariant(value);
+        field->SetAsVariant(QVariant());
 }
 
 // ---------------------------------------------------------------------------

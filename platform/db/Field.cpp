@@ -184,9 +184,11 @@ void TField::RefreshLookupList() {
     source->Open();
     source->DisableControls();
     try {
-        for (source->First(); !source->Eof(); source->Next())
-            lookupList_->Add(source->FieldValues(lookupKeyFields_),
-                             source->FieldValues(lookupResultField_));
+        for (source->First(); !source->Eof(); source->Next()) {
+            const QVariant value = source->FieldValues(lookupResultField_);
+            lookupList_->Add(source->FieldValues(lookupKeyFields_), value,
+                             PrepareLookupValue(value));
+        }
     } catch (...) {
         // The reading failure is the one worth reporting.
         try {
@@ -203,6 +205,14 @@ void TField::RefreshLookupList() {
         throw;
     }
     source->EnableControls();
+}
+
+QByteArray TField::PrepareLookupValue(const QVariant&) {
+    return QByteArray();
+}
+
+void TField::SetLookupValue(const QVariant& value, QByteArrayView) {
+    SetAsVariant(value);
 }
 
 void TField::Bind(bool binding) {

@@ -5,6 +5,7 @@
 #include "platform/db/DBTypes.h"
 #include "platform/db/RecordBuffer.h"
 
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QPointer>
 #include <QVarLengthArray>
@@ -190,6 +191,15 @@ protected:
     virtual bool GetIsNull();
     // Width in characters when no DisplayWidth was set.
     virtual int DefaultDisplayWidth() const;
+
+    // A lookup field's cached values: the form of a value the field can
+    // take back faster than the value itself (bytes for its record data,
+    // made when the cache is filled), or empty for none (the default).
+    virtual QByteArray PrepareLookupValue(const QVariant& value);
+    // Takes the looked-up value of the record being calculated, with the
+    // form PrepareLookupValue made of it (empty when there is none). The
+    // default sets the value.
+    virtual void SetLookupValue(const QVariant& value, QByteArrayView prepared);
 
     // Raises "Cannot access field '%s' as type %s".
     [[noreturn]] void AccessError(const QString& typeName) const;

@@ -124,6 +124,36 @@ TEST_P(LookFieldValues, TheCacheHoldsEveryColumnAndValuesComeFromIt) {
     EXPECT_EQ(langName->AsString(), "1 Anglais");
 }
 
+// The cache keeps each lookup record's stored form ready: a record filled
+// from it holds exactly the bytes a lookup in the lookup dataset gives, for
+// every kind of entry and for Nulls, also after the entries changed while
+// the dataset was closed.
+TEST_P(LookFieldValues, RecordsFromTheCacheHoldTheBytesOfLookedUpRecords) {
+    auto storedBytes = [&] {
+        QList<QByteArray> records;
+        for (int person : {1, 2, 3, 4}) {
+            GoTo(person);
+            QByteArray bytes(people->SlotOf(langName).Size, '\0');
+            const bool stored = langName->GetData(bytes.data());
+            records << (stored ? bytes : QByteArray("Null"));
+        }
+        return records;
+    };
+    for (const QString addFields : {"Font;Born", "Rate;Font"}) {
+        SCOPED_TRACE(addFields.toStdString());
+        QList<QByteArray> records[2];
+        for (bool cache : {false, true}) {
+            people->Close();
+            langName->SetLookupAddFields(addFields);
+            langName->SetLookupCache(cache);
+            people->Open();
+            records[cache] = storedBytes();
+        }
+        EXPECT_EQ(records[true], records[false]);
+        EXPECT_NE(records[true][1], QByteArray("Null"));
+    }
+}
+
 TEST_P(LookFieldValues, AKeyWrittenByTheUserIsLookedUpAndATextIsIgnored) {
     people->Open();
     GoTo(4);

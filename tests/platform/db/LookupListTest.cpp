@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace nuv;
 
@@ -56,6 +57,69 @@ TEST(LookupList, TheFirstValueOfAKeyStays) {
     list.Clear();
     EXPECT_EQ(list.Count(), 0);
     EXPECT_EQ(list.ValueOfKey(QVariantList{1, 2}), QVariant());
+}
+
+// Whole-number keys live in a table of their own that grows as keys come:
+// every key of many (neighbours, far apart, negative, beyond 32 bits) is
+// found with its value and the bytes it was added with, through each growth.
+TEST(LookupList, ManyWholeNumberKeysKeepTheirValuesAndPreparedBytes) {
+    TLookupList list;
+    QList<qint64> keys;
+    for (qint64 i = 0; i < 1000; ++i)
+        keys << i << -i - 1 << (i << 32) + 7 << i * 1024;
+    for (qint64 key : keys)
+        list.Add(key, QString::number(key), QByteArray::number(key));
+    // Two keys come twice: 7 (as 0 << 32 + 7) and 0 (as 0 * 1024).
+    EXPECT_EQ(list.Count(), 3998);
+    for (qint64 key : keys) {
+        QByteArrayView prepared;
+        const QVariant* value = list.Find(key, &prepared);
+        ASSERT_TRUE(value) << key;
+        EXPECT_EQ(*value, QString::number(key));
+        EXPECT_EQ(prepared.toByteArray(), QByteArray::number(key));
+    }
+    EXPECT_EQ(list.Find(1000 * 1024 + 1), nullptr);
+    EXPECT_EQ(list.Find(QString("7")), nullptr);
+}
+
+TEST(LookupList, AKeyKeepsItsFirstValueAndBytesWhateverItsType) {
+    TLookupList list;
+    list.Add(2, "int", "a");
+    list.Add(2.0, "double", "b");
+    list.Add(QVariantList{2}, "array", "c");
+    list.Add(true, "true", "d");
+    list.Add(1, "one", "e");
+    // Beyond what a 64-bit integer holds: a key of its own.
+    list.Add(quint64(1) << 63, "big", "f");
+    list.Add(std::numeric_limits<qint64>::min(), "least", "g");
+    list.Add("x", "text", "h");
+    list.Add(QVariant(), "null");
+    EXPECT_EQ(list.Count(), 6);
+    const struct {
+        QVariant key;
+        QVariant value;
+        QByteArray prepared;
+    } cases[] = {
+        {qint64(2), "int", "a"},
+        {QVariantList{2.0}, "int", "a"},
+        {1, "true", "d"},
+        {quint64(1) << 63, "big", "f"},
+        {std::numeric_limits<qint64>::min(), "least", "g"},
+        {"x", "text", "h"},
+        {QVariant(), "null", ""},
+    };
+    for (const auto& c : cases) {
+        QByteArrayView prepared;
+        const QVariant* value = list.Find(c.key, &prepared);
+        ASSERT_TRUE(value) << c.key.toString().toStdString();
+        EXPECT_EQ(*value, c.value);
+        EXPECT_EQ(prepared.toByteArray(), c.prepared);
+    }
+    EXPECT_EQ(list.Find(-double(quint64(1) << 63)), nullptr);
+    list.Clear();
+    EXPECT_EQ(list.Find(2), nullptr);
+    list.Add(2, "again");
+    EXPECT_EQ(list.ValueOfKey(2.0), QVariant("again"));
 }
 
 } // namespace

@@ -1,9 +1,7 @@
 #pragma once
 
+#include <sqlite3.h>
 #include <string>
-
-struct sqlite3;
-struct sqlite3_stmt;
 
 namespace bench {
 
@@ -47,5 +45,17 @@ void ReadRawColumns(sqlite3_stmt* statement);
 void ReadColumnsAsVariants(sqlite3_stmt* statement);
 
 void BindText(sqlite3_stmt* statement, int column, const std::string& text);
+
+// Steps a statement to its end, reading each row with read, and resets it;
+// returns the rows.
+template <typename Read> long long StepAll(sqlite3_stmt* statement, Read read) {
+    long long rows = 0;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        read(statement);
+        ++rows;
+    }
+    sqlite3_reset(statement);
+    return rows;
+}
 
 } // namespace bench

@@ -1,4 +1,4 @@
-#include "bench/engine/SqliteConnection.h"
+#include "bench/support/SqliteConnection.h"
 
 #include <QString>
 #include <QVariant>
