@@ -191,6 +191,10 @@ void TTableCursor::AddKeyCondition(Where& where, const QVariantList& key, bool a
                               : "";
         columns << Column(c) + collate;
     }
+    // The identity is never Null: "OR x IS NULL" there would only keep the
+    // engine from reading a range of it (a backward page would scan from
+    // the table's end).
+    const qsizetype firstIdentity = columns.size();
     columns += identity_;
     QStringList alternatives;
     QVariantList bound;
@@ -214,7 +218,10 @@ void TTableCursor::AddKeyCondition(Where& where, const QVariantList& key, bool a
             }
         } else {
             if (VarIsNull(key[i])) continue; // nothing comes before Null
-            terms << "(" + columns[i] + " < ? OR " + columns[i] + " IS NULL)";
+            if (i >= firstIdentity)
+                terms << columns[i] + " < ?";
+            else
+                terms << "(" + columns[i] + " < ? OR " + columns[i] + " IS NULL)";
             termValues << key[i];
         }
         alternatives << "(" + terms.join(" AND ") + ")";
