@@ -1,5 +1,6 @@
 #include "library/lookup/LookupLevels.h"
 
+#include "platform/core/Filer.h"
 #include "platform/db/DataSet.h"
 
 namespace nuv {
@@ -83,6 +84,17 @@ void TNuvLookupLevelCol::TakeItems(TNuvLookupLevelCol& other) {
         level->SetDataSet(dataSet);
     }
     EndUpdate();
+}
+
+void DefineLookupLevelsData(TFiler* filer, TNuvLookupLevelCol* levels) {
+    filer->DefineProperty(
+        "LookupLevelsData",
+        [levels](TReader* reader) {
+            TNuvLookupLevelCol read(levels->Owner());
+            reader->ReadCollection(&read);
+            levels->TakeItems(read);
+        },
+        [levels](TWriter* writer) { writer->WriteCollection(levels); }, levels->Count() > 0);
 }
 
 } // namespace nuv

@@ -8,6 +8,7 @@ namespace nuv {
 
 class TComponentCore;
 class TDataSet;
+class TFiler;
 
 // One upper level of a multilevel lookup: a dataset, the field(s) of it
 // filtered on the key chosen at the level above, its key field and the
@@ -67,5 +68,10 @@ public:
     // Moves the items of other to this collection, replacing its own.
     void TakeItems(TNuvLookupLevelCol& other);
 };
+
+// Defines the custom property "LookupLevelsData" of the levels' owner (a
+// lookup field or combo): written only when there is a level; read aside
+// first, so a damaged stream leaves the levels as they were.
+void DefineLookupLevelsData(TFiler* filer, TNuvLookupLevelCol* levels);
 
 } // namespace nuv

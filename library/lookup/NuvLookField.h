@@ -11,8 +11,6 @@
 namespace nuv {
 
 class TNuvLookupLevelCol;
-class TReader;
-class TWriter;
 
 // A lookup field that carries everything the lookup controls need: several
 // result columns (one the value, one the default search column), further
@@ -144,8 +142,6 @@ private:
     // The text of the result fields joined by blanks.
     QString ResultFieldsText();
     QString EntryText(int index);
-    void ReadLevels(TReader* reader);
-    void WriteLevels(TWriter* writer);
 
     QString lookupResultText_;
     int listFieldIndex_ = 0;

@@ -162,20 +162,7 @@ void TNuvLookField::Notification(TComponentCore* component, TOperation operation
 
 void TNuvLookField::DefineProperties(TFiler* filer) {
     TStringField::DefineProperties(filer);
-    filer->DefineProperty(
-        "LookupLevelsData", [this](TReader* reader) { ReadLevels(reader); },
-        [this](TWriter* writer) { WriteLevels(writer); }, levels_->Count() > 0);
-}
-
-void TNuvLookField::ReadLevels(TReader* reader) {
-    // Read aside: a damaged stream leaves the levels as they were.
-    TNuvLookupLevelCol read(this);
-    reader->ReadCollection(&read);
-    levels_->TakeItems(read);
-}
-
-void TNuvLookField::WriteLevels(TWriter* writer) {
-    writer->WriteCollection(levels_.get());
+    DefineLookupLevelsData(filer, levels_.get());
 }
 
 } // namespace nuv
