@@ -4,6 +4,7 @@
 
 namespace nuv {
 
+class TOutsideClickWatcher;
 class TPopupDataList;
 
 // A data-aware lookup combo box: shows the search column's text of the
@@ -64,6 +65,11 @@ public:
 
     // Width of the drop-down button: the system's vertical scroll bar width.
     int ButtonWidth() const;
+    // The height the font asks for: its text height and room for the text
+    // at y = 2 with the search column's mark (3 pixels above the bottom)
+    // below it.
+    int HeightForFont() const;
+    static constexpr int kTextMargins = 6;
     // The button, in client coordinates.
     QRect ButtonRect() const;
 
@@ -89,21 +95,29 @@ protected:
     void CancelMode(TControl* sender) override;
     void DoExit() override;
     void FontChanged() override;
+    // Paint, then a one-pixel frame over the outermost pixels.
+    void paintEvent(QPaintEvent* event) override;
+    // Scrolls the open list.
+    void wheelEvent(QWheelEvent* event) override;
     // The list's OnMouseUp: a left release closes the list, accepting when
     // the release point lies inside the list.
     virtual void ListMouseUp(TMouseButton button, TShiftState shift, int x, int y);
 
 private:
+    // The button shows pressed while a press on the combo is over it.
+    void TrackButton(int x, int y);
     void StopTracking();
     QPoint DropDownPosition(int listWidth, int listHeight) const;
 
     TPopupDataList* dataList_ = nullptr;
+    TOutsideClickWatcher* outsideClicks_;
     TDropDownAlign dropDownAlign_ = daLeft;
     int dropDownRows_ = 7;
     int dropDownWidth_ = 0;
     bool listVisible_ = false;
     bool pressed_ = false;  // the button is down
     bool tracking_ = false; // the mouse went down on the combo and is held
+    bool overList_ = false; // ... and has been moved into the open list
     TNotifyEvent onCloseUp_;
 };
 

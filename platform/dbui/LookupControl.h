@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Alignment.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/DataSource.h"
 #include "platform/ui/Control.h"
@@ -27,9 +28,14 @@ protected:
     // Called on every link of the dataset when the record is about to be
     // stored; subclasses write pending input here before calling the base.
     void UpdateData() override;
+    void ActiveChanged() override;
+    void LayoutChanged() override;
+    void EditingChanged() override;
+    void RecordChanged(TField* field) override;
 
 private:
-    TDBLookupControl* control_;
+    TDBLookupControl* control_ = nullptr;
+    bool rebinding_ = false; // the field is being looked up again
 };
 
 // The link of a lookup control to its list dataset. Its active-changed and
@@ -40,6 +46,9 @@ public:
     explicit TLookupListSourceLink(TDBLookupControl* control = nullptr);
     TDBLookupControl* LookupControl() const { return control_; }
     void SetLookupControl(TDBLookupControl* control) { control_ = control; }
+    // Tells the link that its dataset became active again: the columns are
+    // rebuilt and the key located anew (ActiveChanged).
+    void Reactivate() { ActiveChanged(); }
 
 protected:
     void ActiveChanged() override;
@@ -123,8 +132,10 @@ public:
     QVariant KeyValue() const { return keyValue_; }
     // Locates value in the list dataset and shows the record's search text.
     virtual void SetKeyValue(const QVariant& value);
-    // The search column's text of the record of KeyValue.
+    // The search column's text of the record of KeyValue, and that
+    // column's alignment.
     const QString& Text() const { return text_; }
+    TAlignment TextAlignment() const { return alignment_; }
 
     // The list is active, the control is not read-only and, when a data
     // source is set, the master field exists and can be modified.
@@ -153,6 +164,14 @@ public:
     virtual void DataLinkActiveChanged();
 
 protected:
+    // KeyValue changed: Text is worked out anew (the list dataset is
+    // positioned on the key's record when there is one).
+    virtual void KeyValueChanged();
+    // Text becomes the search column's text of the list dataset's current
+    // record (onKeyRecord), or empty.
+    void TakeText(bool onKeyRecord);
+    // Rebuilds the columns through the list link (not while loading).
+    void ReactivateList();
     // Where the list link is bound: LookupSource() in lookup mode, else
     // ListSource.
     void BindListLink();
@@ -171,6 +190,10 @@ protected:
     void Loaded() override;
 
 private:
+    // Sets KeyValue to Null and back, so Text and the list position are
+    // worked out anew.
+    void ShowKeyValueAnew();
+
     std::unique_ptr<TLookupDataSourceLink> dataLink_;
     std::unique_ptr<TLookupListSourceLink> listLink_;
     TDataSource* lookupSource_ = nullptr;
@@ -187,6 +210,7 @@ private:
     QList<TField*> listFields_;
     QVariant keyValue_;
     QString text_;
+    TAlignment alignment_ = taLeftJustify;
     QString incrementalText_;
     QElapsedTimer searchClock_;
 };
