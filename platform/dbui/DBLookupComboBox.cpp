@@ -97,7 +97,9 @@ void TDBLookupComboBox::DropDown() {
 
     TPopupWindow* popup = list->PopupWindow();
     const QPoint where = DropDownPosition(popup->width(), popup->height());
-    list->SetListBounds(where.x(), where.y(), popup->width(), popup->height());
+    // The rows' height again, not the window's: a list that adds room of
+    // its own (a head area) must not add it twice.
+    list->SetListBounds(where.x(), where.y(), popup->width(), list->RowsHeight(list->RowCount()));
     list->ShowPopup(where);
     listVisible_ = true;
     outsideClicks_->Start({this, popup});
