@@ -45,6 +45,10 @@ TNuvLookField* TNuvCustomDBLookupCombo::LookField() const {
     return qobject_cast<TNuvLookField*>(Field());
 }
 
+TNuvLookField* TNuvCustomDBLookupCombo::SettingsField() const {
+    return settingsField_;
+}
+
 TNuvLookFieldOptions TNuvCustomDBLookupCombo::EffectiveOptions() const {
     const TNuvLookField* field = LookField();
     return field ? field->Options() : options_;
@@ -110,8 +114,11 @@ void TNuvCustomDBLookupCombo::SetSearchColumn(int index) {
     if (options.testFlag(foResorting) && options.testFlag(foAutoResorting) &&
         index != ListFieldIndex() && ListDataSet() && index < ListFields().size())
         SortDataSet(ListDataSet(), ListFields()[index]->FieldName(), false, false);
-    SetListFieldIndex(index);
-    if (auto* link = dynamic_cast<TNuvListSourceLink*>(ListLink())) link->BuildColumns();
+    // The columns are built and the key located anew either way.
+    if (index != ListFieldIndex())
+        SetListFieldIndex(index);
+    else
+        ListLink()->Reactivate();
     if (TNuvLookField* field = LookField()) field->SetListFieldIndex(index);
 }
 
@@ -142,12 +149,6 @@ void TNuvCustomDBLookupCombo::CloseUp(bool accept) {
     const quint16 key = pendingKey_;
     pendingKey_ = 0;
     if (keyEnterToTab_) EnterToTab(this, key);
-}
-
-void TNuvCustomDBLookupCombo::ListMouseUp(TMouseButton button, TShiftState, int x, int y) {
-    if (button != mbLeft) return;
-    const TPopupDataList* list = DataList();
-    CloseUp(list && list->rect().contains(x, y));
 }
 
 // --- Levels -------------------------------------------------------------------------

@@ -25,7 +25,9 @@ class TStringList;
 // Effective... readers), so a lookup behaves alike wherever it is shown.
 //
 // Every close of the list goes through CloseUp, which may keep the list
-// open at another level or tree step. A subclass that overrides
+// open at another level or tree step: the platform's own closing (losing
+// the focus, cancel mode, a release over the list, the list dataset
+// closing) calls it too. A subclass that overrides
 // CreateDataList installs its list in its own constructor with
 // InstallDataList (the constructor here can only make its own).
 class TNuvCustomDBLookupCombo : public TDBLookupComboBox {
@@ -97,7 +99,7 @@ public:
     TNuvLookField* LookField() const;
     // The lookup field recorded at the drop-down (lookup mode only),
     // forgotten when the list closes for good.
-    TNuvLookField* SettingsField() const { return settingsField_; }
+    TNuvLookField* SettingsField() const;
 
     // Settings read from a bound TNuvLookField instead of the combo.
     TNuvLookFieldOptions EffectiveOptions() const;
@@ -153,9 +155,6 @@ protected:
     void KeyPress(QChar& key) override;
     bool LeftButtonDown(TShiftState shift, int x, int y) override;
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
-    void CancelMode(TControl* sender) override;
-    void DoExit() override;
-    void ListMouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
 
     // Replaces the platform's list with CreateDataList's.
     void InstallDataList();

@@ -27,20 +27,31 @@ void TNuvListSourceLink::LayoutChanged() {
 void TNuvListSourceLink::BuildColumns() {
     TNuvCustomDBLookupCombo* combo = Combo();
     if (!combo) return;
-    combo->SetListActive(false);
-    combo->SetKeyFieldObject(nullptr);
-    combo->SetSearchField(nullptr);
-    combo->ListFields().clear();
-    if (Active() && !combo->KeyField().isEmpty()) {
-        TDataSet* list = DataSet();
-        TDataLink* data = combo->DataLink();
-        if (data->Active() && data->DataSet()->IsLinkedTo(DataSource()))
-            throw EDatabaseError(SCircularDataLink);
-        if (combo->LevelIndex() < 0) CheckBottomLevel(list);
-        TField* key = list->FindField(combo->KeyField());
-        if (!key) combo->FieldNotFound(combo->KeyField());
-        combo->SetKeyFieldObject(key);
-        if (TakeColumns(list)) combo->SetListActive(true);
+    auto clear = [combo] {
+        combo->SetListActive(false);
+        combo->SetKeyFieldObject(nullptr);
+        combo->SetSearchField(nullptr);
+        combo->ListFields().clear();
+    };
+    clear();
+    // The fields may not exist yet; Loaded builds the columns.
+    if (combo->IsLoading()) return;
+    if (Active() && DataSet() && !combo->KeyField().isEmpty()) {
+        try {
+            TDataSet* list = DataSet();
+            TDataLink* data = combo->DataLink();
+            if (data->Active() && data->DataSet()->IsLinkedTo(DataSource()))
+                throw EDatabaseError(SCircularDataLink);
+            if (combo->LevelIndex() < 0) CheckBottomLevel(list);
+            TField* key = list->FindField(combo->KeyField());
+            if (!key) combo->FieldNotFound(combo->KeyField());
+            combo->SetKeyFieldObject(key);
+            if (TakeColumns(list)) combo->SetListActive(true);
+        } catch (...) {
+            clear();
+            combo->Invalidate();
+            throw;
+        }
     }
     const QVariant key = combo->KeyValue();
     if (key.isNull()) {

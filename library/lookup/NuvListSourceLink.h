@@ -19,14 +19,13 @@ public:
     explicit TNuvListSourceLink(TNuvCustomDBLookupCombo* combo);
     TNuvCustomDBLookupCombo* Combo() const;
 
-    // Builds the columns anew and shows the key value again.
-    void BuildColumns();
-
 protected:
     void ActiveChanged() override;
     void LayoutChanged() override;
 
 private:
+    // Builds the columns anew and shows the key value again.
+    void BuildColumns();
     void CheckBottomLevel(TDataSet* list);
     // False when there is no column to search in.
     bool TakeColumns(TDataSet* list);

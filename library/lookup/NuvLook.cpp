@@ -2,8 +2,10 @@
 
 #include "library/core/NuvDB.h"
 #include "library/core/NuvOther.h"
+#include "library/lookup/NuvDBLookupCombo.h"
 #include "library/lookup/NuvDBText.h"
 #include "library/lookup/NuvLookField.h"
+#include "library/lookup/NuvPopupDataList.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/db/DataSet.h"
 
@@ -28,7 +30,9 @@ void lookupFieldDefaults(TField* field, qint32, qint32) {
 } // namespace
 
 void InitializeNuvLook() {
-    RegisterClasses({&TNuvLookField::staticMetaObject, &TNuvDBText::staticMetaObject});
+    RegisterClasses({&TNuvLookField::staticMetaObject, &TNuvDBText::staticMetaObject,
+                     &TNuvCustomDBLookupCombo::staticMetaObject,
+                     &TNuvDBLookupCombo::staticMetaObject, &TNuvPopupDataList::staticMetaObject});
     DataSetOpenHook = prepareLookupFields;
     ChainFieldDefaultsHook(lookupFieldDefaults);
 }

@@ -3,6 +3,7 @@
 #include "library/lookup/NuvLookTypes.h"
 #include "platform/db/DBEvents.h"
 #include "platform/dbui/PopupDataList.h"
+#include "platform/dbui/PopupWindow.h" // PopupDataList.h reads its QPointer
 
 #include <QPointer>
 

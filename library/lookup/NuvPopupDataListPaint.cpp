@@ -161,8 +161,8 @@ void TNuvPopupDataList::PaintRow(int row, int w, int h) {
                              marker->AsFloat() > 0 ? kTreeMarker : QString());
         if (combo && combo->OnSetFont()) combo->OnSetFont()(this, key, canvas->Font());
         // The separators run through the titles above the first row.
-        const bool titles = headArea_ && combo && combo->HeadText().isEmpty() &&
-                            combo->HeadLines()->Count() == 0;
+        const bool titles =
+            headArea_ && combo && combo->HeadText().isEmpty() && combo->HeadLines()->Count() == 0;
         const int lineTop = row == 0 && titles ? 0 : top;
         const QList<QPair<int, int>> spans = ColumnSpans(w);
         for (qsizetype i = 0; i < spans.size(); ++i) {
