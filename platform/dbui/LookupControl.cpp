@@ -116,7 +116,9 @@ void TDBLookupControl::SetDataSource(TDataSource* source) {
 }
 
 void TDBLookupControl::SetDataField(const QString& name) {
+    if (name == DataField()) return;
     dataLink_->SetFieldName(name);
+    DataLinkActiveChanged();
 }
 
 void TDBLookupControl::SetListSource(TDataSource* source) {
