@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Exceptions.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
@@ -108,6 +109,16 @@ struct LookupForm {
 
     QVariant Lang() { return people.FieldByName("Lang")->Value(); }
 };
+
+// The message of the EDatabaseError work raises; empty when it raises none.
+template <typename Work> QString DatabaseErrorOf(Work work) {
+    try {
+        work();
+    } catch (const EDatabaseError& e) {
+        return e.Message();
+    }
+    return {};
+}
 
 // The centre of a row of the open list, in the list's coordinates.
 inline QPoint RowCentre(TPopupDataList* list, int row) {
