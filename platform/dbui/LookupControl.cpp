@@ -116,7 +116,9 @@ void TDBLookupControl::SetDataSource(TDataSource* source) {
 }
 
 void TDBLookupControl::SetDataField(const QString& name) {
+    if (name == DataField()) return;
     dataLink_->SetFieldName(name);
+    DataLinkActiveChanged();
 }
 
 void TDBLookupControl::SetListSource(TDataSource* source) {
@@ -222,38 +224,42 @@ void TDBLookupControl::UpdateListFields() {
     searchField_ = nullptr;
     listFields_.clear();
     if (IsLoading()) return;
-    TDataSet* dataSet = ListDataSet();
-    if (listLink_->Active() && dataSet && !keyFieldName_.isEmpty()) {
-        if (dataLink_->Active() && dataLink_->DataSet()->IsLinkedTo(listLink_->DataSource()))
-            throw EDatabaseError(SCircularDataLink);
-        keyFieldObject_ = dataSet->FindField(keyFieldName_);
-        if (!keyFieldObject_) FieldNotFound(this, keyFieldName_);
-        for (const QString& name : listFieldNames_.split(';')) {
-            if (name.trimmed().isEmpty()) continue;
-            TField* column = dataSet->FindField(name.trimmed());
-            if (!column) {
-                listFields_.clear();
-                FieldNotFound(this, listFieldNames_);
-            }
-            listFields_.append(column);
-        }
-        if (lookupMode_) {
-            const QString resultName = Field()->LookupResultField();
-            searchField_ = dataSet->FindField(resultName);
-            if (!searchField_) {
-                listFields_.clear();
-                FieldNotFound(this, resultName);
-            }
-            if (!listFields_.contains(searchField_)) listFields_.insert(0, searchField_);
-        } else {
-            if (listFields_.isEmpty()) listFields_.append(keyFieldObject_);
-            searchField_ = listFieldIndex_ >= 0 && listFieldIndex_ < listFields_.size()
-                               ? listFields_[listFieldIndex_]
-                               : listFields_[0];
-        }
-        listActive_ = true;
+    try {
+        BuildListFields();
+    } catch (...) {
+        listFields_.clear();
+        keyFieldObject_ = searchField_ = nullptr;
+        ShowKeyValueAnew();
+        throw;
     }
     ShowKeyValueAnew();
+}
+
+void TDBLookupControl::BuildListFields() {
+    TDataSet* dataSet = ListDataSet();
+    if (!listLink_->Active() || !dataSet || keyFieldName_.isEmpty()) return;
+    if (dataLink_->Active() && dataLink_->DataSet()->IsLinkedTo(listLink_->DataSource()))
+        throw EDatabaseError(SCircularDataLink);
+    keyFieldObject_ = dataSet->FindField(keyFieldName_);
+    if (!keyFieldObject_) FieldNotFound(this, keyFieldName_);
+    for (const QString& name : listFieldNames_.split(';')) {
+        if (name.trimmed().isEmpty()) continue;
+        TField* column = dataSet->FindField(name.trimmed());
+        if (!column) FieldNotFound(this, listFieldNames_);
+        listFields_.append(column);
+    }
+    if (lookupMode_) {
+        const QString resultName = Field()->LookupResultField();
+        searchField_ = dataSet->FindField(resultName);
+        if (!searchField_) FieldNotFound(this, resultName);
+        if (!listFields_.contains(searchField_)) listFields_.insert(0, searchField_);
+    } else {
+        if (listFields_.isEmpty()) listFields_.append(keyFieldObject_);
+        searchField_ = listFieldIndex_ >= 0 && listFieldIndex_ < listFields_.size()
+                           ? listFields_[listFieldIndex_]
+                           : listFields_[0];
+    }
+    listActive_ = true;
 }
 
 void TDBLookupControl::ShowKeyValueAnew() {
@@ -299,6 +305,8 @@ bool TDBLookupControl::LocateKey(const QVariant& value) {
     // A key the key field cannot take (a word for a number) is no record.
     try {
         return dataSet->Locate(keyFieldObject_->FieldName(), value);
+    } catch (const EDatabaseError&) {
+        return false;
     } catch (const EConvertError&) {
         return false;
     }

@@ -190,6 +190,8 @@ protected:
     void Loaded() override;
 
 private:
+    // The columns from the bindings; raises for a missing field.
+    void BuildListFields();
     // Sets KeyValue to Null and back, so Text and the list position are
     // worked out anew.
     void ShowKeyValueAnew();

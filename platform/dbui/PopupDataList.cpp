@@ -70,7 +70,6 @@ void TPopupDataList::SetPopupOwner(QWidget* owner) {
 void TPopupDataList::ShowPopup(QPoint screenTopLeft) {
     popup_->move(screenTopLeft);
     popup_->show();
-    popup_->raise();
 }
 
 void TPopupDataList::HidePopup() {

@@ -7,8 +7,11 @@ namespace nuv {
 
 namespace {
 
+// A tool-tip window: placed exactly where asked, above other windows, and
+// never activated, also by window systems that activate every other kind of
+// window they show (the offscreen platform does).
 constexpr Qt::WindowFlags kPopupFlags =
-    Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus | Qt::WindowStaysOnTopHint;
+    Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus;
 
 } // namespace
 

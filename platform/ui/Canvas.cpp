@@ -133,7 +133,7 @@ void TCanvas::ApplyBrush(QPainter& painter) const {
 }
 
 void TCanvas::Record(TCanvasOperation operation, const QRect& rect, const QString& text,
-                     QList<QPoint> points) const {
+                     QList<QPoint> points, int frameState) const {
     if (!recorder_) return;
     TCanvasRecord record;
     record.operation = operation;
@@ -147,6 +147,7 @@ void TCanvas::Record(TCanvasOperation operation, const QRect& rect, const QStrin
     record.brushColor = brush_->Color();
     record.brushClear = brush_->Style() == bsClear;
     record.penColor = pen_->Style() == psClear ? clNone : pen_->Color();
+    record.frameState = frameState;
     recorder_->Add(record);
 }
 
@@ -275,7 +276,7 @@ void TCanvas::DrawFocusRect(const QRect& rect) {
 
 void TCanvas::DrawFrameControl(const QRect& rect, TFrameControl kind, TFrameControlState state) {
     QPainter& painter = Painter();
-    Record(TCanvasOperation::FrameControl, rect);
+    Record(TCanvasOperation::FrameControl, rect, {}, {}, int(state));
     if (rect.isEmpty()) return;
     QStyle* style = QApplication::style();
     if (!style) throw ECanvasError("No style to draw frame controls with");

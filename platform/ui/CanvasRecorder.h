@@ -38,6 +38,7 @@ struct TCanvasRecord {
     TColor brushColor = clNone;
     bool brushClear = false;
     TColor penColor = clNone;
+    int frameState = 0; // FrameControl: the TFrameControlState bits
 };
 
 // What was drawn where, in order, for tests of controls that paint.
