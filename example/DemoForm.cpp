@@ -3,7 +3,6 @@
 #include "example/DataModule1.h"
 #include "library/data/NuvTable.h"
 #include "library/list/NuvDBCombo.h"
-#include "library/lookup/NuvDBText.h"
 #include "library/popup/NuvPopup.h"
 #include "platform/db/DataSource.h"
 #include "platform/dbui/DBImage.h"
@@ -68,31 +67,6 @@ TTabSheet* TForm2::AddTab(const QString& name, const QString& caption) {
     // The captions are bold; what the sheets hold is not.
     sheet->Font()->SetStyle({});
     return sheet;
-}
-
-void TForm2::FillLookupsTab() {
-    auto addLabel = [this](const QString& caption, int left, int top, int width, bool bold) {
-        auto* label = new TLabel(this, TabLookups);
-        label->SetBounds(left, top, width, 16);
-        label->SetCaption(caption);
-        if (bold) label->Font()->SetStyle(TFont::fsBold);
-        return label;
-    };
-    addLabel("It's NuvDBLookupCombo", 8, 6, 300, true);
-    addLabel("Advanced search - shows numbers, BackSpace,  Ctrl+Z- changes search column;   "
-             "Ctrl+Enter- DropDown;",
-             8, 24, 580, false);
-    addLabel("F2, Space or character  - calls edit window;  Alt+F1 or  Alt+LButton - calls the "
-             "LookupDataSet edit form",
-             8, 40, 580, false);
-    addLabel("Save lookup info", 8, 300, 200, true);
-    NuvDBText1 = new TNuvDBText(this, TabLookups);
-    NuvDBText1->SetName("NuvDBText1");
-    NuvDBText1->SetBounds(8, 318, 160, 17);
-    NuvDBText1->SetDataSource(DataSource1);
-    NuvDBText1->SetDataField("LangName");
-    NuvDBText1->SetLookField("Font");
-    addLabel("This information is received from LookupDataset", 176, 318, 400, false);
 }
 
 void TForm2::FillListFieldTab() {

@@ -8,6 +8,7 @@ class TDBImage;
 class TDBMemo;
 class TDBNavigator;
 class TNuvDBCombo;
+class TNuvDBLookupCombo;
 class TNuvDBText;
 class TPageControl;
 class TPanel;
@@ -38,10 +39,22 @@ public:
     TDBImage* DBImage1;
     TNuvDBText* NuvDBText1;
     TNuvDBCombo* NuvDBCombo1;
+    TNuvDBLookupCombo* NuvDBLookupCombo1;
+    TNuvDBLookupCombo* NuvDBLookupCombo2;
+    TNuvDBLookupCombo* NuvDBLookupCombo3;
+    TNuvDBLookupCombo* NuvDBLookupCombo4;
+    TNuvDBLookupCombo* NuvDBLookupCombo5;
+    TNuvDBLookupCombo* NuvDBLookupCombo6;
+    TNuvDBLookupCombo* NuvDBLookupCombo9;
+    // Drop-downs of NuvDBLookupCombo6 so far.
+    int DropCount = 0;
+
+    void NuvDBLookupCombo6DropDown(QObject* sender);
 
 private:
     TTabSheet* AddTab(const QString& name, const QString& caption);
     void FillLookupsTab();
+    TNuvDBLookupCombo* AddLookupCombo(const QString& name, QRect bounds);
     void FillListFieldTab();
     void FillPopupTab();
     void FillOtherTab();

@@ -2,7 +2,6 @@
 
 #include "bench/lookup/LookupSample.h"
 #include "bench/support/SqliteConnection.h"
-#include "platform/engine/Session.h"
 
 #include <sqlite3.h>
 #include <stdexcept>
@@ -68,25 +67,7 @@ void GenerateDatabase(const std::string& file) {
 
 } // namespace
 
-LookupDatabase::LookupDatabase() {
-    if (!folder_.isValid()) throw std::runtime_error("no temporary folder");
-    GenerateDatabase(FileName());
-    TSession::SetConfigFolder(folder_.path());
-    Session()->SetConfigMode(cmVirtual);
-    Session()->AddStandardAlias(kAlias, folder_.path(), "PARADOX");
-    database_.SetAliasName(kAlias);
-    database_.SetDatabaseName(kDatabaseName);
-    database_.Open();
-}
-
-LookupDatabase::~LookupDatabase() {
-    database_.Close();
-    Session()->DeleteAlias(kAlias);
-}
-
-std::string LookupDatabase::FileName() const {
-    return TDatabase::SqliteFileName(folder_.path()).toStdString();
-}
+LookupDatabase::LookupDatabase() : BenchDatabase(kAlias, kDatabaseName, GenerateDatabase) {}
 
 LookupDatabase& LookupDatabase::Get() {
     if (!instance_) instance_ = std::make_unique<LookupDatabase>();

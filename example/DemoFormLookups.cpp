@@ -1,0 +1,129 @@
+// The demonstration form's "Lookups" tab: lookup combos on the people's
+// lookup fields, which take every setting from their fields, and three on
+// the languages query in list-source mode with settings of their own.
+#include "example/DataModule1.h"
+#include "example/DemoForm.h"
+#include "library/lookup/NuvDBLookupCombo.h"
+#include "library/lookup/NuvDBText.h"
+#include "platform/db/DataSource.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/PageControl.h"
+
+namespace nuv::example {
+
+namespace {
+
+// A label of the tab; one whose text is longer than its width wraps.
+TLabel* AddLabel(TForm2* form, const QString& caption, QRect bounds, bool bold = false) {
+    auto* label = new TLabel(form, form->TabLookups);
+    label->SetBounds(bounds.x(), bounds.y(), bounds.width(), bounds.height());
+    label->SetWordWrap(bounds.height() > 16);
+    label->SetCaption(caption);
+    if (bold) label->Font()->SetStyle(TFont::fsBold);
+    return label;
+}
+
+} // namespace
+
+TNuvDBLookupCombo* TForm2::AddLookupCombo(const QString& name, QRect bounds) {
+    auto* combo = new TNuvDBLookupCombo(this, TabLookups);
+    combo->SetName(name);
+    combo->SetBounds(bounds.x(), bounds.y(), bounds.width(), bounds.height());
+    return combo;
+}
+
+void TForm2::FillLookupsTab() {
+    AddLabel(this, "It's NuvDBLookupCombo", {8, 6, 300, 16}, true);
+    AddLabel(this,
+             "Advanced search - shows numbers, BackSpace,  Ctrl+Z- changes search column;   "
+             "Ctrl+Enter- DropDown;",
+             {8, 24, 580, 16});
+    AddLabel(this,
+             "F2, Space or character  - calls edit window;  Alt+F1 or  Alt+LButton - calls the "
+             "LookupDataSet edit form",
+             {8, 40, 580, 16});
+
+    // Everything but the search column comes from the lookup field.
+    NuvDBLookupCombo2 = AddLookupCombo("NuvDBLookupCombo2", {8, 64, 250, 21});
+    NuvDBLookupCombo2->SetDataSource(DataSource1);
+    NuvDBLookupCombo2->SetDataField("LangName");
+    NuvDBLookupCombo2->SetListFieldIndex(1);
+
+    TDataSource* languages = DM1 ? DM1->DSQLang : nullptr;
+    auto onLanguages = [&](TNuvDBLookupCombo* combo, TNuvLookFieldOptions options) {
+        combo->SetKeyField("Id");
+        combo->SetListField("Id;Name");
+        combo->SetListFieldIndex(1);
+        combo->SetListSource(languages);
+        combo->SetOptions(options);
+    };
+    const TNuvLookFieldOptions keyEdit =
+        TNuvLookFieldOptions(foEditWindow) | foKeyFieldEdit | foUpDownInClose;
+
+    AddLabel(this, "auto DropDown", {300, 66, 110, 16});
+    NuvDBLookupCombo5 = AddLookupCombo("NuvDBLookupCombo5", {410, 64, 170, 21});
+    NuvDBLookupCombo5->SetDataSource(DataSource1);
+    NuvDBLookupCombo5->SetDataField("Lang");
+    onLanguages(NuvDBLookupCombo5, keyEdit | foAutoDropDown);
+    NuvDBLookupCombo5->SetHeadLine(false);
+
+    AddLabel(this, "auto Code/Name", {300, 94, 110, 16});
+    NuvDBLookupCombo6 = AddLookupCombo("NuvDBLookupCombo6", {410, 92, 170, 21});
+    NuvDBLookupCombo6->SetDataSource(DataSource1);
+    NuvDBLookupCombo6->SetDataField("Lang");
+    onLanguages(NuvDBLookupCombo6, keyEdit | foAutoCodeName | foAutoDropDown);
+    NuvDBLookupCombo6->SetHeadColor(TColor(0x00C0DCC0));
+    NuvDBLookupCombo6->SetOnDropDown(
+        [this](QObject* sender) { NuvDBLookupCombo6DropDown(sender); });
+    AddLabel(this, "press number", {410, 114, 90, 14});
+    AddLabel(this, "press letter", {500, 114, 80, 14});
+
+    AddLabel(this, " Key may be absent", {300, 134, 110, 14});
+    AddLabel(this, "in the LookupDataSet", {300, 148, 110, 14});
+    NuvDBLookupCombo9 = AddLookupCombo("NuvDBLookupCombo9", {410, 136, 170, 21});
+    onLanguages(NuvDBLookupCombo9, keyEdit | foAutoDropDownWidth | foValueNotInLookup);
+    NuvDBLookupCombo9->SetHeadColor(clInfoBk);
+    // A key the languages need not have: the combo shows it as it is.
+    NuvDBLookupCombo9->SetKeyValue(99);
+
+    AddLabel(this, "Multilevel lookup", {8, 96, 250, 16}, true);
+    NuvDBLookupCombo4 = AddLookupCombo("NuvDBLookupCombo4", {8, 114, 250, 21});
+    NuvDBLookupCombo4->SetDataSource(DataSource1);
+    NuvDBLookupCombo4->SetDataField("CountryName1");
+    AddLabel(this, "This is a LookupCombo with two levels. The first level is not saved anywhere",
+             {8, 138, 250, 28});
+
+    AddLabel(this, "Tree", {8, 172, 250, 16}, true);
+    NuvDBLookupCombo1 = AddLookupCombo("NuvDBLookupCombo1", {8, 190, 250, 21});
+    NuvDBLookupCombo1->SetDataSource(DataSource1);
+    NuvDBLookupCombo1->SetDataField("ProfName");
+    AddLabel(this, "This is lookupCombo - tree.", {8, 214, 290, 14});
+    AddLabel(this, "Ctrl+Enter or Ctrl+LButton - immediate selection", {8, 228, 290, 14});
+
+    AddLabel(this, "Filters", {8, 248, 250, 16}, true);
+    NuvDBLookupCombo3 = AddLookupCombo("NuvDBLookupCombo3", {8, 266, 250, 21});
+    NuvDBLookupCombo3->SetDataSource(DataSource1);
+    NuvDBLookupCombo3->SetDataField("CountryName2");
+    AddLabel(this,
+             "This is a LookupCombo with filter. Lookup list is limited by value of continent. "
+             "You can set any filters on lookup list.",
+             {300, 250, 285, 42});
+
+    AddLabel(this, "Save lookup info", {8, 300, 200, 16}, true);
+    NuvDBText1 = new TNuvDBText(this, TabLookups);
+    NuvDBText1->SetName("NuvDBText1");
+    NuvDBText1->SetBounds(8, 318, 160, 17);
+    NuvDBText1->SetDataSource(DataSource1);
+    NuvDBText1->SetDataField("LangName");
+    NuvDBText1->SetLookField("Font");
+    AddLabel(this, "This information is received from LookupDataset", {176, 318, 400, 16});
+}
+
+void TForm2::NuvDBLookupCombo6DropDown(QObject* sender) {
+    ++DropCount;
+    if (auto* combo = qobject_cast<TNuvCustomDBLookupCombo*>(sender))
+        combo->SetHeadText("You open this list " + QString::number(DropCount) + " time");
+}
+
+} // namespace nuv::example
