@@ -16,13 +16,14 @@ namespace nuv::test {
 
 // LookupFixture's people (open, on Carl, whose language is German) on a
 // shown, active form: a TNuvDBLookupCombo on the lookup field LangName
-// (columns Id and Name) that has the focus, and an edit after it in the Tab
-// order.
+// (columns Id and Name, searching by Name) that has the focus, and an edit
+// after it in the Tab order.
 class LookupComboForm : public LookupFixture {
 protected:
     void SetUp() override {
         LookupFixture::SetUp();
         if (HasFatalFailure()) return;
+        langName->SetListFieldIndex(1);
         people->Open();
         GoTo(1);
         source.SetDataSet(people.get());
