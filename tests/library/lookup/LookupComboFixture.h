@@ -72,7 +72,7 @@ protected:
     static TCanvasRecorder PaintOf(TControl* control) {
         TCanvasRecorder recorder;
         control->Canvas()->SetRecorder(&recorder);
-        control->repaint();
+        control->grab();
         control->Canvas()->SetRecorder(nullptr);
         return recorder;
     }
