@@ -11,6 +11,7 @@
 #include "platform/ui/SystemMetrics.h"
 
 #include <QFontMetrics>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QWheelEvent>
@@ -297,6 +298,10 @@ void TDBLookupComboBox::wheelEvent(QWheelEvent* event) {
         QCoreApplication::sendEvent(dataList_, event);
     else
         TDBLookupControl::wheelEvent(event);
+}
+
+void TDBLookupComboBox::mousePressEvent(QMouseEvent* event) {
+    event->accept();
 }
 
 void TDBLookupComboBox::TrackButton(int x, int y) {
