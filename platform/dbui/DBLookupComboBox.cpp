@@ -85,8 +85,10 @@ void TDBLookupComboBox::DropDown() {
     list->Font()->Assign(Font());
     list->SetReadOnly(!CanModify());
     list->SetRowCount(dropDownRows_);
+    // Always the rows' height: a subclass adds its own room to it.
     const int width = dropDownWidth_ > 0 ? dropDownWidth_ : Width();
-    list->SetListBounds(0, 0, width, list->RowsHeight(list->RowCount()));
+    const int height = list->RowsHeight(list->RowCount());
+    list->SetListBounds(0, 0, width, height);
     list->SetKeyField(KeyField());
     QStringList names;
     for (TField* field : ListFields())
@@ -98,7 +100,7 @@ void TDBLookupComboBox::DropDown() {
 
     TPopupWindow* popup = list->PopupWindow();
     const QPoint where = DropDownPosition(popup->width(), popup->height());
-    list->SetListBounds(where.x(), where.y(), popup->width(), popup->height());
+    list->SetListBounds(where.x(), where.y(), width, height);
     list->ShowPopup(where);
     listVisible_ = true;
     outsideClicks_->Start({this, popup});
