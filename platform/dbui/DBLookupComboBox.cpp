@@ -302,6 +302,11 @@ void TDBLookupComboBox::wheelEvent(QWheelEvent* event) {
         TDBLookupControl::wheelEvent(event);
 }
 
+void TDBLookupComboBox::hideEvent(QHideEvent* event) {
+    RunGuarded(this, [this] { CloseUp(false); });
+    TDBLookupControl::hideEvent(event);
+}
+
 void TDBLookupComboBox::mousePressEvent(QMouseEvent* event) {
     event->accept();
 }

@@ -300,6 +300,17 @@ TEST(LookupComboBox, ClosingWithoutAccepting) {
     }
 }
 
+TEST(LookupComboBox, AListDroppedDownByCodeClosesWithItsCombo) {
+    LookupForm f;
+    TDBLookupComboBox* combo = f.Combo(Binding::ListSource);
+    f.other->SetFocus();
+    combo->DropDown();
+    ASSERT_TRUE(combo->DataList()->PopupVisible());
+    combo->SetVisible(false);
+    EXPECT_FALSE(combo->ListVisible());
+    EXPECT_FALSE(combo->DataList()->PopupVisible());
+}
+
 TEST(LookupComboBox, APressOpensTheListAndAnotherClosesIt) {
     for (Binding binding : kBindings) {
         SCOPED_TRACE(BindingName(binding));
@@ -494,4 +505,37 @@ TEST(LookupComboBox, StreamsItsDropDownSettingsByName) {
     EXPECT_EQ(copy->DropDownWidth(), 220);
     EXPECT_EQ(copy->KeyField(), "Id");
     EXPECT_EQ(copy->ListField(), "Name");
+}
+
+TEST(LookupComboBox, TheSearchTextHasAtMost32CharactersAndAPauseStartsItAgain) {
+    LookupForm f;
+    TMemTable words;
+    words.FieldDefs()->Add("Id", ftInteger);
+    words.FieldDefs()->Add("Text", ftString, 40);
+    words.Open();
+    words.AppendRecord({1, "b"});
+    words.AppendRecord({2, QString(33, 'x') + "z"});
+    words.AppendRecord({3, QString(32, 'x') + "y"});
+    words.AppendRecord({4, "s"});
+    TDataSource source;
+    source.SetDataSet(&words);
+    auto* combo = new TDBLookupComboBox(nullptr, &f.form);
+    combo->SetListSource(&source);
+    combo->SetKeyField("Id");
+    combo->SetListField("Text");
+    combo->SetFocus();
+
+    QTest::keyClicks(combo, QString(32, 'x'));
+    EXPECT_EQ(combo->KeyValue(), 2);
+    QTest::keyClicks(combo, "y"); // a 33rd character is not taken
+    EXPECT_EQ(combo->KeyValue(), 2);
+
+    QTest::keyClicks(combo, "\x1b"
+                            "bs"); // "bs" starts no text
+    EXPECT_EQ(combo->KeyValue(), 1);
+    QTest::keyClicks(combo, "\x1b"
+                            "b");
+    QTest::qWait(2100); // a pause: "s" starts a new text
+    QTest::keyClicks(combo, "s");
+    EXPECT_EQ(combo->KeyValue(), 4);
 }
