@@ -70,6 +70,8 @@ struct SearchLimit : LibraryEngineFixture {
         for (TDataSet* names : DataSets()) {
             names->SetActive(true);
             names->SetFilter("Id <> 7");
+            // Partial comparison is off for the application's own filter.
+            names->SetFilterOptions(foNoPartialCompare);
             names->SetFiltered(true);
             names->SetOnFilterRecord(WithoutONeil());
         }
@@ -110,6 +112,7 @@ struct SearchLimit : LibraryEngineFixture {
     // The application's filter is in force again.
     void ExpectApplicationFilter(TDataSet* names) {
         EXPECT_EQ(names->Filter(), "Id <> 7");
+        EXPECT_EQ(names->FilterOptions(), TFilterOptions(foNoPartialCompare));
         EXPECT_TRUE(names->Filtered());
         EXPECT_TRUE(names->OnFilterRecord().target<WithoutONeil>());
         QStringList all = kNames;
@@ -143,6 +146,7 @@ TEST_P(SearchLimit, TheListShowsExactlyTheRecordsThatBeginWithTheTypedText) {
         QString highlighted;
     } cases[] = {
         {"Ann", {"Anna", "Ann'e"}, "Anna"},
+        {"ann", {"Anna", "Ann'e"}, "Anna"},
         {"Ann'", {"Ann'e"}, "Ann'e"},
         {"O'", {"O'Brien"}, "O'Brien"},
         {"50%", {"50% off"}, "50% off"},
@@ -188,9 +192,8 @@ TEST_P(SearchLimit, BackspaceDownToNothingGivesTheApplicationsFilterBack) {
             EXPECT_EQ(combo->NuvDataList()->SearchText(), "a*");
             EXPECT_EQ(Listed(names), (QStringList{"a*b", "a*bc"}));
             QTest::keyClick(combo, Qt::Key_Backspace);
-            // axb, ab, a_b, a*b, a*bc, abc...; the record handler compares
-            // upper-cased, so Anna and Ann'e too.
-            EXPECT_EQ(Listed(names).size(), limit == slUseOnFilter ? 8 : 6);
+            // axb, ab, a_b, a*b, a*bc, Anna, Ann'e, abc...
+            EXPECT_EQ(Listed(names).size(), 8);
             QTest::keyClick(combo, Qt::Key_Backspace);
             EXPECT_EQ(combo->NuvDataList()->SearchText(), "");
             EXPECT_TRUE(combo->ListVisible());
