@@ -77,7 +77,7 @@ private:
     void PaintHead(int w, int h);
     void PaintHeadText(const QString& text, int w, int h);
     void PaintHeadLines(int h);
-    void PaintTitles(int w, int h);
+    void PaintTitles(int w);
     void PaintRow(int row, int w, int h);
     // Left edge and width of the columns that fit, in order; the first one
     // is widened by the tree marker.

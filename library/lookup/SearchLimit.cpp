@@ -31,8 +31,8 @@ QString RangeFilterText(const QString& fieldName, const QString& text) {
 
 bool BeginsWithIgnoringCase(const QString& value, const QString& searchText) {
     const QLocale locale;
-    // Qt compares QStrings by UTF-16 unit, which orders characters above
-    // the surrogates wrongly; a prefix test is the same by either measure.
+    // "Between text and text + the highest character" is "begins with" by
+    // code point; a prefix test says so without comparing orders.
     return locale.toUpper(value).startsWith(locale.toUpper(searchText), Qt::CaseSensitive);
 }
 
