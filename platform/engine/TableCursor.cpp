@@ -4,6 +4,7 @@
 #include "platform/core/Variants.h"
 #include "platform/db/DBConsts.h"
 #include "platform/db/NativeValue.h"
+#include "platform/db/TextOrder.h"
 #include "platform/engine/Database.h"
 #include "platform/engine/EngineConsts.h"
 #include "platform/engine/EngineError.h"
@@ -784,6 +785,7 @@ bool TTableCursor::SetFilterText(const QString& text, TFilterOptions options) {
         if (c >= 0 && layout_.BlobIndexes[c] < 0) {
             result.Sql = Column(c);
             result.Type = defs_.Items(c).DataType;
+            result.CodePointOrder = schema_->CodePointOrdered.contains(defs_.Items(c).Name);
         }
         return result;
     };
@@ -821,7 +823,7 @@ TRecordId TTableCursor::FindRecord(const QList<int>& columns, const QVariantList
         QString s = v.toString();
         if (prefix) {
             // A range, so an index (case-insensitive with COLLATE NOCASE) answers it.
-            QString upper = s + HighestCharacter();
+            QString upper = s + HighestTextCharacter();
             if (sqlite) {
                 QString collate = ci ? " COLLATE NOCASE" : "";
                 where.And(column + " >= ?" + collate + " AND " + column + " < ?" + collate,

@@ -59,6 +59,10 @@ public:
     void SetFilter(TRecordPredicate accept) override;
     void FilterChanged() override;
     bool SetFilterText(const QString& text, TFilterOptions options) override;
+    // The SQL condition of the filter text the engine evaluates (empty when
+    // it evaluates none) and the values it binds.
+    const QString& FilterCondition() const { return filterSql_; }
+    const QVariantList& FilterValues() const { return filterValues_; }
     TRecordId FindRecord(const QList<int>& columns, const QVariantList& values,
                          TLocateOptions options) override;
 
