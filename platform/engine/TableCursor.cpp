@@ -841,6 +841,12 @@ TRecordId TTableCursor::FindRecord(const QList<int>& columns, const QVariantList
             where.And(column + " = ?", {s});
         }
     }
+    if (!filter_ && orderColumns_.isEmpty() && numericIdentity_) {
+        const std::optional<TRecordId> id = FirstMatchById(where, columns.value(0, -1));
+        if (!id || !SetToId(*id)) return -1;
+        lastDirection_ = 0;
+        return *id;
+    }
     // The first match in the current order that the filter accepts; without
     // a filter the first row is the answer.
     int limit = filter_ ? kFirstPage : 1;
