@@ -61,3 +61,32 @@ TEST(TextPrefixFilter, TextsCompareByCodePoint) {
                                      QString::fromUtf8("\U00010428"), Qt::CaseInsensitive),
               0); // DESERET capital and small letter
 }
+
+// A partial search without case finds the first name that begins with the
+// prefix, folded as QString folds, character by character from the stored
+// UTF-8 (the in-memory table's and a query's search).
+TEST(TextPrefixFilter, PartialLocateWithoutCaseFindsTheFirstNameBeginningWithThePrefix) {
+    TMemTable table;
+    DefinePeople(table);
+    table.Open();
+    const QStringList names = PrefixSampleNames();
+    FillPeople(table, names);
+    QStringList prefixes = PrefixSamplePrefixes();
+    prefixes << QString::fromUtf8("ИВАН") << QString::fromUtf8("ΣΊΣ") << "K"
+             << "STO" << QString::fromUtf8("\u212A") << QString::fromUtf8("\U0001F600 S") << "abcd";
+    for (const QString& prefix : prefixes) {
+        const QStringList matches = [&] {
+            QStringList found;
+            for (const QString& name : names)
+                if (name.startsWith(prefix, Qt::CaseInsensitive)) found << name;
+            return found;
+        }();
+        EXPECT_EQ(table.Locate("Name", prefix, loPartialKey | loCaseInsensitive),
+                  !matches.isEmpty())
+            << prefix.toStdString();
+        if (!matches.isEmpty()) {
+            EXPECT_EQ(table.FieldByName("Name")->AsString(), matches.first())
+                << prefix.toStdString();
+        }
+    }
+}
