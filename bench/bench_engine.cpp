@@ -289,9 +289,10 @@ BENCHMARK(BM_EngineLocateNamePrefix)
     ->ArgsProduct({{1, 2, 3, 6}, {1, 0}})
     ->Apply(Anchored);
 
-// The same on a query of the list's columns, in the order of the index by
-// its ORDER BY or in the table's. A query's rows are read forward and kept,
-// so a search reads the result as far as its first match once.
+// The same on a query of the list's columns, in the order of the index or
+// of the row identity by its ORDER BY (without one, SQLite reads these two
+// columns from the name index). A query's rows are read forward and kept, so
+// a search reads the result as far as its first match once.
 void BM_EngineQueryLocateNamePrefix(benchmark::State& state) {
     Guarded(state, [&] {
         const int letters = int(state.range(0));
@@ -300,7 +301,7 @@ void BM_EngineQueryLocateNamePrefix(benchmark::State& state) {
         TQuery query;
         query.SetDatabaseName(EngineData::kDatabaseName);
         query.SQL()->SetText(indexOrder ? "SELECT id, name FROM people ORDER BY name COLLATE NOCASE"
-                                        : "SELECT id, name FROM people");
+                                        : "SELECT id, name FROM people ORDER BY id");
         query.Open();
         SqliteConnection raw(EngineData::Get().FileName());
         Compare(state, PrefixTitle("query", letters, indexOrder), LocatePrefixes(query, letters),
