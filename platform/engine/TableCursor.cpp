@@ -841,7 +841,12 @@ TRecordId TTableCursor::FindRecord(const QList<int>& columns, const QVariantList
             where.And(column + " = ?", {s});
         }
     }
-    if (!filter_ && orderColumns_.isEmpty() && numericIdentity_) {
+    // A search by the primary key finds one row at most: the plain select.
+    const bool byKey = !options.testFlag(loPartialKey) && schema_->PrimaryKey.size() == 1 &&
+                       !columns.isEmpty() &&
+                       defs_.Items(columns.first())
+                               .Name.compare(schema_->PrimaryKey.first(), Qt::CaseInsensitive) == 0;
+    if (!filter_ && orderColumns_.isEmpty() && numericIdentity_ && !byKey) {
         const std::optional<TRecordId> id = FirstMatchById(where, columns.value(0, -1));
         if (!id || !SetToId(*id)) return -1;
         lastDirection_ = 0;
