@@ -14,17 +14,29 @@ namespace {
 // that only a wildcard would match come before the ones that begin with the
 // typed text, so a wildcard shows as a wrong highlight.
 const QStringList kNames{
-    "axb",          "ab",
-    "a_b",          "a*b",
-    "a*bc",         "Anna",
-    "Anne",         "Ann'e",
-    "O'Neil",       "O'Brien",
-    "50 cents",     "50% off",
-    "backup",       "back\\slash",
-    "Ärmel",        "Ärger",
-    "Ωmega",        "Ωmikron",
-    "日本語",       "'; DELETE FROM Names; --",
-    "x' OR 'a'='a", "abcdefghijklmnopqrstuvwxyz01234567",
+    "axb",
+    "ab",
+    "a_b",
+    "a*b",
+    "a*bc",
+    "Anna",
+    "Anne",
+    "Ann'e",
+    "O'Neil",
+    "O'Brien",
+    "50 cents",
+    "50% off",
+    "backup",
+    "back\\slash",
+    "Ärmel",
+    "Ärger",
+    "Ωmega",
+    "Ωmikron",
+    "日本語",
+    "'; DELETE FROM Names; --",
+    "x' OR 'a'='a",
+    "日！",
+    "abcdefghijklmnopqrstuvwxyz01234567",
 };
 
 int IdOf(const QString& name) {
@@ -157,6 +169,8 @@ TEST_P(SearchLimit, TheListShowsExactlyTheRecordsThatBeginWithTheTypedText) {
         {"Är", {"Ärmel", "Ärger"}, "Ärmel"},
         {"Ωmi", {"Ωmikron"}, "Ωmikron"},
         {"日本", {"日本語"}, "日本語"},
+        // A character above the surrogates after the typed text.
+        {"日", {"日本語", "日！"}, "日本語"},
         {"';", {"'; DELETE FROM Names; --"}, "'; DELETE FROM Names; --"},
         {"x' OR 'a'", {"x' OR 'a'='a"}, "x' OR 'a'='a"},
     };
