@@ -9,6 +9,8 @@
 #include "bench/support/SampleText.h"
 #include "bench/support/SqliteConnection.h"
 #include "platform/db/Field.h"
+#include "platform/db/TextOrder.h"
+#include "platform/engine/Query.h"
 
 #include <QCoreApplication>
 #include <QSqlQuery>
@@ -221,6 +223,8 @@ void BM_EngineLocateId(benchmark::State& state) {
 }
 BENCHMARK(BM_EngineLocateId)->Apply(Anchored);
 
+constexpr int kPrefixesPerRun = 10;
+
 // Prefixes of names drawn at random, with their ASCII letters in the other
 // case, so that only a search without case finds them.
 QStringList NamePrefixes(int letters, int run, int count) {
@@ -232,47 +236,151 @@ QStringList NamePrefixes(int letters, int run, int count) {
     return prefixes;
 }
 
+// The raw C API's indexed prefix search, the first match in the index's
+// order or in row-id order (which sorts the index's matches).
+Anchor RawPrefixLocate(SqliteConnection& raw, bool indexOrder, int letters) {
+    auto select = std::make_shared<Statement>(
+        raw, indexOrder ? "SELECT * FROM people WHERE name >= ?1 COLLATE NOCASE AND "
+                          "name < ?2 COLLATE NOCASE ORDER BY name COLLATE NOCASE, "
+                          "rowid LIMIT 1"
+                        : "SELECT * FROM people WHERE name >= ?1 COLLATE NOCASE AND "
+                          "name < ?2 COLLATE NOCASE ORDER BY rowid LIMIT 1");
+    return {"raw C API", [select, letters](int run) {
+                long long found = 0;
+                for (const QString& prefix : NamePrefixes(letters, run, kPrefixesPerRun)) {
+                    BindText(*select, 1, prefix.toStdString());
+                    BindText(*select, 2, (prefix + HighestTextCharacter()).toStdString());
+                    found += StepAll(*select, ReadRawColumns);
+                }
+                return found;
+            }};
+}
+
+Run LocatePrefixes(TDataSet& dataSet, int letters) {
+    return [&dataSet, letters](int run) {
+        long long found = 0;
+        for (const QString& prefix : NamePrefixes(letters, run, kPrefixesPerRun))
+            found += dataSet.Locate("name", prefix, loPartialKey | loCaseInsensitive);
+        return found;
+    };
+}
+
+std::string PrefixTitle(const char* what, int letters, bool indexOrder) {
+    return std::string("Locate name prefix in a ") + what + ", " + std::to_string(letters) +
+           " letters, " + (indexOrder ? "index order" : "row-id order");
+}
+
 // Arguments: the prefix's letters, and 1 to search in the order of the
 // case-insensitive name index, 0 in row-id order.
 void BM_EngineLocateNamePrefix(benchmark::State& state) {
     Guarded(state, [&] {
-        constexpr int kPerRun = 10;
         const int letters = int(state.range(0));
         const bool indexOrder = state.range(1) != 0;
         LinkedTable people("people");
         if (indexOrder) people.table.SetIndexName("people_name");
         people.table.Open();
         SqliteConnection raw(EngineData::Get().FileName());
-        Statement select(raw, indexOrder
-                                  ? "SELECT * FROM people WHERE name >= ?1 COLLATE NOCASE AND "
-                                    "name < ?2 COLLATE NOCASE ORDER BY name COLLATE NOCASE, "
-                                    "rowid LIMIT 1"
-                                  : "SELECT * FROM people WHERE name >= ?1 COLLATE NOCASE AND "
-                                    "name < ?2 COLLATE NOCASE ORDER BY rowid LIMIT 1");
-        const std::string title = "Locate name prefix, " + std::to_string(letters) + " letters, " +
-                                  (indexOrder ? "index order" : "row-id order");
-        Compare(state, title,
-                [&](int run) {
-                    long long found = 0;
-                    for (const QString& prefix : NamePrefixes(letters, run, kPerRun))
-                        found +=
-                            people.table.Locate("name", prefix, loPartialKey | loCaseInsensitive);
-                    return found;
-                },
-                {{"raw C API", [&](int run) {
-                      long long found = 0;
-                      for (const QString& prefix : NamePrefixes(letters, run, kPerRun)) {
-                          BindText(select, 1, prefix.toStdString());
-                          BindText(select, 2, (prefix + QChar(0xFFFF)).toStdString());
-                          found += StepAll(select, ReadRawColumns);
-                      }
-                      return found;
-                  }}});
+        Compare(state, PrefixTitle("table", letters, indexOrder),
+                LocatePrefixes(people.table, letters), {RawPrefixLocate(raw, indexOrder, letters)});
     });
 }
 BENCHMARK(BM_EngineLocateNamePrefix)
     ->ArgNames({"letters", "index_order"})
     ->ArgsProduct({{1, 2, 3, 6}, {1, 0}})
+    ->Apply(Anchored);
+
+// The same on a query of the list's columns, in the order of the index or
+// of the row identity by its ORDER BY (without one, SQLite reads these two
+// columns from the name index). A query's rows are read forward and kept, so
+// a search reads the result as far as its first match once.
+void BM_EngineQueryLocateNamePrefix(benchmark::State& state) {
+    Guarded(state, [&] {
+        const int letters = int(state.range(0));
+        const bool indexOrder = state.range(1) != 0;
+        EngineData::Get();
+        TQuery query;
+        query.SetDatabaseName(EngineData::kDatabaseName);
+        query.SQL()->SetText(indexOrder ? "SELECT id, name FROM people ORDER BY name COLLATE NOCASE"
+                                        : "SELECT id, name FROM people ORDER BY id");
+        query.Open();
+        SqliteConnection raw(EngineData::Get().FileName());
+        Compare(state, PrefixTitle("query", letters, indexOrder), LocatePrefixes(query, letters),
+                {RawPrefixLocate(raw, indexOrder, letters)});
+        state.counters["rows_read"] = double(query.FetchedRecords());
+    });
+}
+BENCHMARK(BM_EngineQueryLocateNamePrefix)
+    ->ArgNames({"letters", "index_order"})
+    ->ArgsProduct({{1, 2, 3, 6}, {1, 0}})
+    ->Apply(Anchored);
+
+// ---------------------------------------------------------------------------
+// Filtered by a name prefix
+
+constexpr int kListRows = 7;
+
+// Opening the table in the name index's order, filtered by a trailing
+// wildcard (argument 0) or by the range up to the highest character (1), and
+// reading its first rows, as a lookup list limited to the typed text does;
+// beside the C API's indexed select of the same rows.
+void BM_EngineOpenFilteredByPrefix(benchmark::State& state) {
+    Guarded(state, [&] {
+        const int letters = int(state.range(0));
+        const bool range = state.range(1) != 0;
+        LinkedTable people("people");
+        people.table.SetIndexName("people_name");
+        SqliteConnection raw(EngineData::Get().FileName());
+        Statement select(raw, "SELECT * FROM people WHERE name >= ?1 AND name < ?2 AND "
+                              "name >= lower(?1) COLLATE NOCASE AND name < ?3 COLLATE NOCASE "
+                              "ORDER BY name COLLATE NOCASE, rowid LIMIT 7");
+        auto prefixes = [letters](int run) {
+            std::mt19937 random(static_cast<unsigned>(run));
+            std::uniform_int_distribution<int> id(1, EngineData::People());
+            QStringList list;
+            for (int i = 0; i < kPrefixesPerRun; ++i)
+                list << FirstCharacters(EngineData::NameOf(id(random)), letters);
+            return list;
+        };
+        const std::string title = std::string("open filtered by ") +
+                                  (range ? "range" : "'prefix*'") + ", " + std::to_string(letters) +
+                                  " letters, read 7 rows";
+        Compare(state, title,
+                [&](int run) {
+                    long long rows = 0;
+                    for (const QString& prefix : prefixes(run)) {
+                        QString quoted = prefix;
+                        quoted.replace("'", "''");
+                        people.table.SetFilter(range ? "name >= '" + quoted + "' and name <= '" +
+                                                           quoted + HighestTextCharacter() + "'"
+                                                     : "name = '" + quoted + "*'");
+                        people.table.SetFiltered(true);
+                        people.table.Open();
+                        for (int r = 0; r < kListRows && !people.table.Eof(); ++r) {
+                            for (TField* f : people.table.Fields()->List())
+                                benchmark::DoNotOptimize(f->AsVariant());
+                            ++rows;
+                            people.table.Next();
+                        }
+                        people.table.Close();
+                    }
+                    return rows;
+                },
+                {{"raw C API", [&](int run) {
+                      long long rows = 0;
+                      for (const QString& prefix : prefixes(run)) {
+                          const QString lower = prefix.toLower();
+                          BindText(select, 1, prefix.toStdString());
+                          BindText(select, 2, (prefix + HighestTextCharacter()).toStdString());
+                          BindText(select, 3, (lower + HighestTextCharacter()).toStdString());
+                          rows += StepAll(select, ReadRawColumns);
+                      }
+                      return rows;
+                  }}});
+    });
+}
+BENCHMARK(BM_EngineOpenFilteredByPrefix)
+    ->ArgNames({"letters", "range"})
+    ->ArgsProduct({{1, 2, 3, 6}, {0, 1}})
     ->Apply(Anchored);
 
 // ---------------------------------------------------------------------------

@@ -21,7 +21,11 @@ TNuvCustomDBLookupCombo::TNuvCustomDBLookupCombo(TComponentCore* owner, QWidget*
     InternalDropDown = [this](QObject*) { PrepareDropDown(); };
 }
 
-TNuvCustomDBLookupCombo::~TNuvCustomDBLookupCombo() = default;
+TNuvCustomDBLookupCombo::~TNuvCustomDBLookupCombo() {
+    // The platform's destruction lets go of the list, which must not reach
+    // back into the part of the combo already gone.
+    ListLink()->SetLookupControl(nullptr);
+}
 
 void TNuvCustomDBLookupCombo::InstallDataList() {
     SetDataList(CreateDataList());

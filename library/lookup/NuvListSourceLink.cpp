@@ -49,10 +49,15 @@ void TNuvListSourceLink::BuildColumns() {
             if (TakeColumns(list)) combo->SetListActive(true);
         } catch (...) {
             clear();
-            combo->Invalidate();
+            ShowKeyAnew();
             throw;
         }
     }
+    ShowKeyAnew();
+}
+
+void TNuvListSourceLink::ShowKeyAnew() {
+    TNuvCustomDBLookupCombo* combo = Combo();
     const QVariant key = combo->KeyValue();
     if (key.isNull()) {
         combo->Invalidate();

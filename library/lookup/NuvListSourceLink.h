@@ -27,6 +27,8 @@ private:
     // Builds the columns anew and shows the key value again.
     void BuildColumns();
     void CheckBottomLevel(TDataSet* list);
+    // The key's text and list position worked out again.
+    void ShowKeyAnew();
     // False when there is no column to search in.
     bool TakeColumns(TDataSet* list);
 };

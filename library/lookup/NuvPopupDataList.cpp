@@ -97,6 +97,11 @@ void TNuvPopupDataList::SetSearchText(const QString& text) {
     if (!limitedDataSet_) StartLimit();
     searchText_ = text;
     TDataSet* dataSet = limitedDataSet_;
+    if (limit_ != slUseOnFilter) {
+        // The typed text matches whatever its case, as the search does, and
+        // the trailing asterisk stays a wildcard.
+        dataSet->SetFilterOptions((savedFilterOptions_ & ~foNoPartialCompare) | foCaseInsensitive);
+    }
     switch (limit_) {
     case slUseFilter:
         dataSet->SetFilter(AndFilter(savedFilter_, PrefixFilterText(limitField_, text)));
@@ -120,6 +125,7 @@ void TNuvPopupDataList::StartLimit() {
     limit_ = Combo()->EffectiveSearchLimitList();
     limitField_ = SearchField()->FieldName();
     savedFilter_ = dataSet->Filter();
+    savedFilterOptions_ = dataSet->FilterOptions();
     savedFiltered_ = dataSet->Filtered();
     savedOnFilterRecord_ = dataSet->OnFilterRecord();
 }
@@ -128,10 +134,12 @@ void TNuvPopupDataList::EndLimit() {
     if (!limitedDataSet_) return;
     TDataSet* dataSet = limitedDataSet_;
     limitedDataSet_ = nullptr;
-    if (limit_ == slUseOnFilter)
+    if (limit_ == slUseOnFilter) {
         dataSet->SetOnFilterRecord(savedOnFilterRecord_);
-    else
+    } else {
         dataSet->SetFilter(savedFilter_);
+        dataSet->SetFilterOptions(savedFilterOptions_);
+    }
     dataSet->SetFiltered(savedFiltered_);
     savedOnFilterRecord_ = nullptr;
 }

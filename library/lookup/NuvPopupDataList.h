@@ -2,6 +2,7 @@
 
 #include "library/lookup/NuvLookTypes.h"
 #include "platform/db/DBEvents.h"
+#include "platform/db/FilterExpression.h"
 #include "platform/dbui/PopupDataList.h"
 #include "platform/dbui/PopupWindow.h" // PopupDataList.h reads its QPointer
 
@@ -34,10 +35,9 @@ public:
     const QString& SearchText() const { return searchText_; }
     // Sets the search text and, with a limiting SearchLimitList on a string
     // search column, narrows the list dataset to the records that begin
-    // with it; an empty text gives the dataset's own Filter, Filtered and
-    // OnFilterRecord back. A filter the dataset refuses raises; the search
-    // text is then already set and the saved filter is restored when the
-    // search ends.
+    // with it, whatever their case; an empty text gives the dataset's own
+    // Filter, FilterOptions, Filtered and OnFilterRecord back. A filter the dataset refuses raises;
+    // the search text is then already set and the saved filter is restored when the search ends.
     virtual void SetSearchText(const QString& text);
     // The rest of the matching record's search-column text after the typed
     // characters.
@@ -77,7 +77,7 @@ private:
     void PaintHead(int w, int h);
     void PaintHeadText(const QString& text, int w, int h);
     void PaintHeadLines(int h);
-    void PaintTitles(int w, int h);
+    void PaintTitles(int w);
     void PaintRow(int row, int w, int h);
     // Left edge and width of the columns that fit, in order; the first one
     // is widened by the tree marker.
@@ -97,6 +97,7 @@ private:
     TNuvSearchLimitList limit_ = slNone;
     QString limitField_;
     QString savedFilter_;
+    TFilterOptions savedFilterOptions_;
     bool savedFiltered_ = false;
     TFilterRecordEvent savedOnFilterRecord_;
 };

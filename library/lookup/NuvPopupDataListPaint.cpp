@@ -80,7 +80,7 @@ void TNuvPopupDataList::PaintHead(int w, int h) {
     else if (combo && combo->HeadLines()->Count() > 0)
         PaintHeadLines(h);
     else
-        PaintTitles(w, h);
+        PaintTitles(w);
 }
 
 void TNuvPopupDataList::PaintHeadText(const QString& text, int w, int h) {
@@ -114,8 +114,7 @@ void TNuvPopupDataList::PaintHeadLines(int h) {
     }
 }
 
-void TNuvPopupDataList::PaintTitles(int w, int h) {
-    Q_UNUSED(h);
+void TNuvPopupDataList::PaintTitles(int w) {
     TCanvas* canvas = Canvas();
     const int searchColumn = Combo() ? Combo()->EffectiveListFieldIndex() : ListFieldIndex();
     const int bottom = HeadHeight();

@@ -1,7 +1,7 @@
 #include "library/lookup/SearchLimit.h"
 
 #include "library/data/FieldHelpers.h"
-#include "platform/engine/FilterSql.h"
+#include "platform/db/TextOrder.h"
 
 #include <QLocale>
 
@@ -26,14 +26,15 @@ QString PrefixFilterText(const QString& fieldName, const QString& text) {
 QString RangeFilterText(const QString& fieldName, const QString& text) {
     const QString name = FilterFieldName(fieldName);
     return name + " >= " + QuotedFilterValue(text) + " and " + name +
-           " <= " + QuotedFilterValue(text + HighestCharacter());
+           " <= " + QuotedFilterValue(text + HighestTextCharacter());
 }
 
 bool BeginsWithIgnoringCase(const QString& value, const QString& searchText) {
     const QLocale locale;
-    // Qt compares QStrings by UTF-16 unit, which orders characters above
-    // the surrogates wrongly; a prefix test is the same by either measure.
-    return locale.toUpper(value).startsWith(locale.toUpper(searchText), Qt::CaseSensitive);
+    const QString v = locale.toUpper(value), t = locale.toUpper(searchText);
+    // The range of RangeFilterText, compared as the dataset compares it.
+    return CompareTextByCodePoint(t, v) <= 0 &&
+           CompareTextByCodePoint(v, t + HighestTextCharacter()) <= 0;
 }
 
 } // namespace nuv

@@ -16,9 +16,9 @@ QString PrefixFilterText(const QString& fieldName, const QString& text);
 // records as a range, for engines that index ranges.
 QString RangeFilterText(const QString& fieldName, const QString& text);
 
-// Whether value begins with searchText, both upper-cased by the current
-// locale and compared by code point (the record test of an OnFilterRecord
-// limit).
+// Whether value lies in the range of RangeFilterText for searchText, both
+// upper-cased by the current locale and compared by code point: whether it
+// begins with searchText (the record test of an OnFilterRecord limit).
 bool BeginsWithIgnoringCase(const QString& value, const QString& searchText);
 
 } // namespace nuv

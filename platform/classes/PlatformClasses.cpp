@@ -11,6 +11,7 @@
 #include "platform/dbui/DBComboBox.h"
 #include "platform/dbui/DBEdit.h"
 #include "platform/dbui/DBImage.h"
+#include "platform/dbui/DBLookupComboBox.h"
 #include "platform/dbui/DBMemo.h"
 #include "platform/dbui/DBNavigator.h"
 #include "platform/dbui/DBText.h"
@@ -48,7 +49,8 @@ void RegisterPlatformClasses() {
                      &TMemTable::staticMetaObject, &TDataSource::staticMetaObject});
     RegisterClasses({&TDBEdit::staticMetaObject, &TDBText::staticMetaObject,
                      &TDBMemo::staticMetaObject, &TDBImage::staticMetaObject,
-                     &TDBComboBox::staticMetaObject, &TDBNavigator::staticMetaObject});
+                     &TDBComboBox::staticMetaObject, &TDBNavigator::staticMetaObject,
+                     &TDBLookupComboBox::staticMetaObject});
     RegisterClasses({&TLabel::staticMetaObject,       &TEdit::staticMetaObject,
                      &TMaskEdit::staticMetaObject,    &TMemo::staticMetaObject,
                      &TButton::staticMetaObject,      &TBitBtn::staticMetaObject,

@@ -5,6 +5,7 @@
 #include "platform/db/DBConsts.h"
 #include "platform/db/FilterLiterals.h"
 #include "platform/db/FilterParser.h"
+#include "platform/db/TextOrder.h"
 
 #include <QDateTime>
 
@@ -100,16 +101,18 @@ struct MomentOrder {
     }
 };
 
-// A case-insensitive literal is folded once; Qt folds the record's text as it compares.
+// By code point, as the engines order text, so that a bound such as
+// 'ab' + HighestTextCharacter() holds in both. A case-insensitive literal is
+// folded once; the record's text is folded as it is compared.
 struct TextOrder {
     Qt::CaseSensitivity sensitivity;
     int operator()(const QVariant& a, const QString& b) const {
         QString scratch;
-        return sign(textOf(a, scratch).compare(b, sensitivity), 0);
+        return CompareTextByCodePoint(textOf(a, scratch), b, sensitivity);
     }
     int operator()(const QVariant& a, const QVariant& b) const {
         QString scratchA, scratchB;
-        return sign(textOf(a, scratchA).compare(textOf(b, scratchB), sensitivity), 0);
+        return CompareTextByCodePoint(textOf(a, scratchA), textOf(b, scratchB), sensitivity);
     }
 };
 
@@ -424,8 +427,10 @@ private:
             return std::make_unique<ConstantNode>(
                 text.text.startsWith(pattern.text.chopped(1), sensitivity()));
         }
-        return std::make_unique<ConstantNode>(
-            Holds(op, VarCompare(variantOf(left), variantOf(right), caseInsensitive)));
+        const int order = left.kind == Operand::Kind::String
+                              ? CompareTextByCodePoint(left.text, right.text, sensitivity())
+                              : VarCompare(variantOf(left), variantOf(right), caseInsensitive);
+        return std::make_unique<ConstantNode>(Holds(op, order));
     }
 
     NodePtr isNull(const Operand& operand, bool negated) {

@@ -11,6 +11,7 @@
 #include "platform/ui/SystemMetrics.h"
 
 #include <QFontMetrics>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QWheelEvent>
@@ -84,8 +85,10 @@ void TDBLookupComboBox::DropDown() {
     list->Font()->Assign(Font());
     list->SetReadOnly(!CanModify());
     list->SetRowCount(dropDownRows_);
+    // Always the rows' height: a subclass adds its own room to it.
     const int width = dropDownWidth_ > 0 ? dropDownWidth_ : Width();
-    list->SetListBounds(0, 0, width, list->RowsHeight(list->RowCount()));
+    const int height = list->RowsHeight(list->RowCount());
+    list->SetListBounds(0, 0, width, height);
     list->SetKeyField(KeyField());
     QStringList names;
     for (TField* field : ListFields())
@@ -97,9 +100,7 @@ void TDBLookupComboBox::DropDown() {
 
     TPopupWindow* popup = list->PopupWindow();
     const QPoint where = DropDownPosition(popup->width(), popup->height());
-    // The rows' height again, not the window's: a list that adds room of
-    // its own (a head area) must not add it twice.
-    list->SetListBounds(where.x(), where.y(), popup->width(), list->RowsHeight(list->RowCount()));
+    list->SetListBounds(where.x(), where.y(), width, height);
     list->ShowPopup(where);
     listVisible_ = true;
     outsideClicks_->Start({this, popup});
@@ -299,6 +300,15 @@ void TDBLookupComboBox::wheelEvent(QWheelEvent* event) {
         QCoreApplication::sendEvent(dataList_, event);
     else
         TDBLookupControl::wheelEvent(event);
+}
+
+void TDBLookupComboBox::hideEvent(QHideEvent* event) {
+    RunGuarded(this, [this] { CloseUp(false); });
+    TDBLookupControl::hideEvent(event);
+}
+
+void TDBLookupComboBox::mousePressEvent(QMouseEvent* event) {
+    event->accept();
 }
 
 void TDBLookupComboBox::TrackButton(int x, int y) {

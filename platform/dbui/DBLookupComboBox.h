@@ -99,6 +99,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     // Scrolls the open list.
     void wheelEvent(QWheelEvent* event) override;
+    // A hidden combo closes its list.
+    void hideEvent(QHideEvent* event) override;
+    // Presses end here: passed on to the parent they would count as
+    // presses outside the combo and close the list they opened.
+    void mousePressEvent(QMouseEvent* event) override;
     // The list's OnMouseUp: a left release closes the list, accepting when
     // the release point lies inside the list.
     virtual void ListMouseUp(TMouseButton button, TShiftState shift, int x, int y);

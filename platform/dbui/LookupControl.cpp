@@ -99,13 +99,9 @@ TDBLookupControl::TDBLookupControl(TComponentCore* owner, QWidget* parent)
 }
 
 TDBLookupControl::~TDBLookupControl() {
+    // The internal lookup source goes here, while the control is whole; the
+    // links then leave their sources quietly as they are destroyed.
     NotifyDestroying();
-    // The links call back into this control while they let go of their
-    // sources; the control is not whole any more.
-    dataLink_->SetLookupControl(nullptr);
-    listLink_->SetLookupControl(nullptr);
-    listLink_->SetDataSource(nullptr);
-    dataLink_->SetDataSource(nullptr);
 }
 
 void TDBLookupControl::SetDataSource(TDataSource* source) {

@@ -130,7 +130,9 @@ public:
     void SetSearchField(TField* field) { searchField_ = field; }
 
     QVariant KeyValue() const { return keyValue_; }
-    // Locates value in the list dataset and shows the record's search text.
+    // Locates value in the list dataset (which moves its current record)
+    // and shows the record's search text; a value the key field cannot
+    // take is a key not found.
     virtual void SetKeyValue(const QVariant& value);
     // The search column's text of the record of KeyValue, and that
     // column's alignment.
@@ -142,7 +144,10 @@ public:
     virtual bool CanModify() const;
     // Chooses value: with a master field the dataset is put into edit state
     // and the value assigned to the master field, otherwise KeyValue is
-    // set; then the control repaints and raises OnClick.
+    // set; then the control repaints and raises OnClick. When the dataset
+    // does not enter edit state (an error there is reported through the
+    // application object) nothing changes; a value the master field
+    // refuses raises, the field keeping its value.
     virtual void SelectKeyValue(const QVariant& value);
     // Positions the list dataset on the record of value (exact match by the
     // key field); false when there is none or the list is not active.

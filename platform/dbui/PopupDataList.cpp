@@ -108,12 +108,16 @@ bool TPopupDataList::OnKeyRecord() const {
 }
 
 int TPopupDataList::KeyRow() const {
-    if (!ListActive() || KeyValue().isNull()) return -1;
-    auto* self = const_cast<TPopupDataList*>(this);
+    TDataSet* dataSet = ListDataSet();
+    if (!ListActive() || !dataSet || KeyValue().isNull()) return -1;
+    // Leaves the record fields read as it was, also inside SetActiveRow.
+    const int active = dataSet->ActiveRecord();
     int found = -1;
-    for (int row = 0; row < ShownRecords() && found < 0; ++row)
-        if (self->SetActiveRow(row) && OnKeyRecord()) found = row;
-    self->RestoreActiveRow();
+    for (int row = 0; row < ShownRecords() && found < 0; ++row) {
+        ListLink()->SetActiveRecord(row);
+        if (OnKeyRecord()) found = row;
+    }
+    dataSet->SetActiveRecord(active);
     return found;
 }
 

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "platform/dbui/LookupControl.h"
+#include "platform/dbui/PopupWindow.h"
 
 #include <QPointer>
 
 namespace nuv {
-
-class TPopupWindow;
 
 // The list a lookup combo drops down: RowCount rows of one text line each
 // (the row height is the text height of its font), showing the columns of

@@ -13,10 +13,6 @@ using filter::CompareOp;
 using filter::Condition;
 using filter::Operand;
 
-QString HighestCharacter() {
-    return QString(QChar(QChar::highSurrogate(0x10FFFF))) + QChar(QChar::lowSurrogate(0x10FFFF));
-}
-
 namespace {
 
 // SQLite's parser stack (of 100 entries) overflows at 28 to 40 nested
@@ -63,6 +59,7 @@ public:
                 else
                     joined.parts.push_back(std::move(*part));
             }
+            if (all && !negated) AddPrefixRangeHints(c, joined);
             return joined;
         }
         case Condition::Kind::IsNull:
@@ -86,10 +83,50 @@ private:
         return f;
     }
 
-    std::optional<TFilterColumn> Column(const Operand& operand) const {
-        TFilterColumn column = resolve_(operand.text);
+    // "F >= 'T' and F <= 'T<highest character>'" selects the texts that
+    // begin with T; what the engine's case-insensitive index knows of them
+    // joins the two, so that index can answer.
+    void AddPrefixRangeHints(const Condition& c, Formula& joined) const {
+        struct Bound {
+            QString field, text;
+            CompareOp op;
+        };
+        std::vector<Bound> bounds;
+        for (const auto& term : c.terms) {
+            if (term->kind != Condition::Kind::Compare) continue;
+            const bool fieldFirst = term->left.kind == Operand::Kind::Field;
+            const Operand& field = fieldFirst ? term->left : term->right;
+            const Operand& literal = fieldFirst ? term->right : term->left;
+            const CompareOp op = fieldFirst ? term->op : filter::Mirrored(term->op);
+            if (field.kind == Operand::Kind::Field && literal.kind == Operand::Kind::String &&
+                (op == CompareOp::GreaterEqual || op == CompareOp::LessEqual))
+                bounds.push_back({field.text, literal.text, op});
+        }
+        for (const Bound& from : bounds) {
+            if (from.op != CompareOp::GreaterEqual) continue;
+            for (const Bound& through : bounds) {
+                if (through.op != CompareOp::LessEqual ||
+                    through.field.compare(from.field, Qt::CaseInsensitive) != 0)
+                    continue;
+                const std::optional<TFilterColumn> column = ColumnNamed(from.field);
+                if (!column || column->Type != ftString) continue;
+                if (std::optional<TSqlPart> hint =
+                        terms_.PrefixRangeHint(*column, from.text, through.text)) {
+                    Formula f;
+                    f.term = std::move(*hint);
+                    joined.parts.push_back(std::move(f));
+                }
+            }
+        }
+    }
+
+    std::optional<TFilterColumn> ColumnNamed(const QString& name) const {
+        TFilterColumn column = resolve_(name);
         if (column.Sql.isEmpty()) return std::nullopt; // a field the engine does not hold
         return column;
+    }
+    std::optional<TFilterColumn> Column(const Operand& operand) const {
+        return ColumnNamed(operand.text);
     }
 
     std::optional<TSqlPart> IsNull(const Operand& operand, bool negated) const {

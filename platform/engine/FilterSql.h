@@ -21,10 +21,13 @@ struct TFilterSql {
 };
 
 // The quoted column and type of a field name; an empty column when the
-// engine does not hold the field (a calculated one).
+// engine does not hold the field (a calculated one). CodePointOrder: on
+// PostgreSQL, the column's collation orders text by code point ("C"), so
+// comparisons need no collation of their own and its indexes serve them.
 struct TFilterColumn {
     QString Sql;
     TFieldType Type = ftUnknown;
+    bool CodePointOrder = false;
 };
 using TFilterColumnResolver = std::function<TFilterColumn(const QString& name)>;
 
@@ -34,9 +37,5 @@ using TFilterColumnResolver = std::function<TFilterColumn(const QString& name)>;
 // the dataset would.
 bool FilterToSql(const QString& text, TFilterOptions options, TDriverKind driver,
                  const TFilterColumnResolver& resolve, TFilterSql& result);
-
-// The largest code point, as text: every string that starts with a prefix
-// sorts below prefix + this.
-QString HighestCharacter();
 
 } // namespace nuv

@@ -32,6 +32,12 @@ public:
                                         const filter::Operand& literal) const;
     std::optional<TSqlPart> WithColumn(const TFilterColumn& left, filter::CompareOp op,
                                        const TFilterColumn& right) const;
+    // For "column >= from and column <= through" where through is from +
+    // HighestTextCharacter() (the texts that begin with from): a condition
+    // those texts all meet that a case-insensitive index answers, to be
+    // joined to the two. nullopt when there is none.
+    std::optional<TSqlPart> PrefixRangeHint(const TFilterColumn& column, const QString& from,
+                                            const QString& through) const;
 
 private:
     // Numbers (FilterSqlTerms.cpp).
@@ -47,6 +53,15 @@ private:
                                                 const QString& text, bool prefix) const;
     std::optional<TSqlPart> TextsCompared(const TFilterColumn& left, filter::CompareOp op,
                                           const TFilterColumn& right) const;
+    // The column for comparisons by code point.
+    QString CodePointOrdered(const TFilterColumn& column) const;
+    // PostgreSQL: the column with its ASCII letters lowered, nothing else.
+    QString AsciiLowered(const TFilterColumn& column) const;
+    // The texts whose ASCII letters, lowered, begin with prefix lowered the
+    // same way, as the engine's case-insensitive index holds them (SQLite's
+    // NOCASE, PostgreSQL's lower(column) on a column ordered by code point);
+    // nullopt when no such index can exist.
+    std::optional<TSqlPart> PrefixHint(const TFilterColumn& column, const QString& prefix) const;
     // Dates and times (FilterSqlCalendar.cpp).
     std::optional<TSqlPart> MomentWithLiteral(const TFilterColumn& column, filter::CompareOp op,
                                               const filter::Operand& literal) const;

@@ -1,3 +1,4 @@
+#include "platform/db/TextOrder.h"
 #include "platform/engine/FilterSqlTerms.h"
 
 namespace nuv {
@@ -22,18 +23,30 @@ bool isPortable(const QString& text) {
     return true;
 }
 
-// The dataset orders text by UTF-16 code units, the engines by code points;
-// the two agree unless a text holds a unit from U+D800 up.
-bool ordersAlike(const QString& text) {
-    for (QChar c : text)
-        if (c.unicode() >= 0xD800) return false;
-    return true;
-}
-
-bool isAscii(const QString& text) {
+bool isAscii(QStringView text) {
     for (QChar c : text)
         if (c.unicode() > 0x7F) return false;
     return true;
+}
+
+// ASCII, or ASCII followed by the highest character (the end of a prefix
+// range): nothing folds to or from that character.
+bool isAsciiUpToHighest(const QString& text) {
+    const QString highest = HighestTextCharacter();
+    return isAscii(text.endsWith(highest) ? QStringView(text).chopped(highest.size()) : text);
+}
+
+// Whether an ASCII text has a letter that KELVIN SIGN or LONG S fold to.
+bool hasFoldTarget(const QString& text) {
+    const QString lower = text.toLower();
+    return lower.contains(u'k') || lower.contains(u's');
+}
+
+QString asciiLower(const QString& text) {
+    QString lower = text;
+    for (QChar& c : lower)
+        if (c >= u'A' && c <= u'Z') c = QChar(c.unicode() + ('a' - 'A'));
+    return lower;
 }
 
 // The smallest text above every text that starts with prefix, by code
@@ -51,11 +64,54 @@ std::optional<QString> prefixEnd(const QString& prefix) {
     return std::nullopt;
 }
 
+// "from <= subject < end" with the bounds bound (and mark added to each).
+TSqlPart range(const QString& subject, const QString& from, const std::optional<QString>& end,
+               const QString& mark = "?") {
+    if (!end) return TSqlPart{subject + " >= " + mark, {from}};
+    return TSqlPart{"(" + subject + " >= " + mark + " AND " + subject + " < " + mark + ")",
+                    {from, *end}};
+}
+
+// The texts whose ASCII letters, lowered, begin with the prefix: SQLite's
+// NOCASE range, which folds its bounds too. Lowered texts hold no 'A' to
+// 'Z', so an end that lands there ('@' + 1) moves on to '['.
+TSqlPart noCasePrefixRange(const QString& column, const QString& prefix) {
+    const QString from = asciiLower(prefix);
+    std::optional<QString> end = prefixEnd(from);
+    if (end && end->back() >= u'A' && end->back() <= u'Z') end->back() = u'[';
+    return range(column, from, end, "? COLLATE NOCASE");
+}
+
 bool excludesEmpty(CompareOp op) {
     return op == CompareOp::NotEqual || op == CompareOp::Less || op == CompareOp::LessEqual;
 }
 
+TSqlPart both(const TSqlPart& a, const TSqlPart& b) {
+    return TSqlPart{"(" + a.text + " AND " + b.text + ")", a.values + b.values};
+}
+
 } // namespace
+
+QString TFilterTerms::CodePointOrdered(const TFilterColumn& column) const {
+    // PostgreSQL orders by language under other collations; "C" orders by
+    // code point but keeps an index on the column from serving.
+    return sqlite_ || column.CodePointOrder ? column.Sql : column.Sql + " COLLATE \"C\"";
+}
+
+// Lowered ASCII letters, the rest kept: SQLite's NOCASE, and PostgreSQL's
+// lower() under the "C" collation.
+QString TFilterTerms::AsciiLowered(const TFilterColumn& column) const {
+    return column.CodePointOrder ? "lower(" + column.Sql + ")"
+                                 : "lower(" + column.Sql + " COLLATE \"C\")";
+}
+
+std::optional<TSqlPart> TFilterTerms::PrefixHint(const TFilterColumn& column,
+                                                 const QString& prefix) const {
+    if (sqlite_) return noCasePrefixRange(column.Sql, prefix);
+    if (!column.CodePointOrder) return std::nullopt; // lower() may fold more than ASCII
+    const QString from = asciiLower(prefix);
+    return range(AsciiLowered(column), from, prefixEnd(from));
+}
 
 // Empty text is Null to the dataset, so it matches nothing; an engine may
 // hold '' (written by another program), which must not match either.
@@ -70,15 +126,15 @@ std::optional<TSqlPart> TFilterTerms::TextWithLiteral(const TFilterColumn& colum
     // Every value is above the empty text.
     if (text.isEmpty()) return prefix || Holds(op, 1) ? IsNull(column, true) : Constant(false);
     if (options_.testFlag(foCaseInsensitive)) return CaseInsensitiveText(column, op, text, prefix);
-    // Ranges and orders by code point; PostgreSQL's default collation orders by language.
-    const QString ordered = sqlite_ ? c : c + " COLLATE \"C\"";
+    // The dataset orders by code point too.
+    const QString ordered = CodePointOrdered(column);
     if (prefix) {
-        const std::optional<QString> end = prefixEnd(text);
-        if (!end) return TSqlPart{ordered + " >= ?", {text}};
-        return TSqlPart{"(" + ordered + " >= ? AND " + ordered + " < ?)", {text, *end}};
+        // A text that begins with the prefix begins with it also after
+        // lowering ASCII letters: a case-insensitive index serves that.
+        const TSqlPart exact = range(ordered, text, prefixEnd(text));
+        const std::optional<TSqlPart> hint = PrefixHint(column, text);
+        return hint ? both(exact, *hint) : exact;
     }
-    if (op != CompareOp::Equal && op != CompareOp::NotEqual && !ordersAlike(text))
-        return std::nullopt;
     const QString& subject = op == CompareOp::Equal || op == CompareOp::NotEqual ? c : ordered;
     const QString compared = Compared(subject, op, "?");
     if (excludesEmpty(op)) return TSqlPart{"(" + compared + " AND " + c + " <> '')", {text}};
@@ -89,8 +145,15 @@ std::optional<TSqlPart> TFilterTerms::TextWithLiteral(const TFilterColumn& colum
 // two others (KELVIN SIGN and LONG S, folding to k and s) can match it.
 std::optional<TSqlPart> TFilterTerms::CaseInsensitiveText(const TFilterColumn& column, CompareOp op,
                                                           const QString& text, bool prefix) const {
-    if (!isAscii(text)) return std::nullopt;
+    if (!isAsciiUpToHighest(text)) return std::nullopt;
     const QString& c = column.Sql;
+    if (prefix) {
+        if (!isAscii(text)) return std::nullopt; // substr counts characters
+        // Without k and s, lowering ASCII letters is the dataset's folding,
+        // so a case-insensitive index answers the prefix.
+        if (!hasFoldTarget(text))
+            if (std::optional<TSqlPart> indexed = PrefixHint(column, text)) return indexed;
+    }
     QString subject, mark = "?";
     QString value = text;
     if (sqlite_) {
@@ -101,10 +164,9 @@ std::optional<TSqlPart> TFilterTerms::CaseInsensitiveText(const TFilterColumn& c
         // them in every database encoding: texts that could meet them, and
         // orders, stay with the dataset.
         if (op != CompareOp::Equal && op != CompareOp::NotEqual) return std::nullopt;
-        const QString lower = text.toLower();
-        if (lower.contains(u'k') || lower.contains(u's')) return std::nullopt;
-        subject = "lower(" + c + " COLLATE \"C\")";
-        value = lower;
+        if (!isAscii(text) || hasFoldTarget(text)) return std::nullopt;
+        subject = AsciiLowered(column);
+        value = text.toLower();
     }
     if (prefix)
         return TSqlPart{
@@ -126,6 +188,18 @@ std::optional<TSqlPart> TFilterTerms::TextsCompared(const TFilterColumn& left, C
     QString text = "(" + Compared(left.Sql, op, other) + " AND " + left.Sql + " <> ''";
     if (op == CompareOp::NotEqual) text += " AND " + right.Sql + " <> ''";
     return TSqlPart{text + ")", {}};
+}
+
+std::optional<TSqlPart> TFilterTerms::PrefixRangeHint(const TFilterColumn& column,
+                                                      const QString& from,
+                                                      const QString& through) const {
+    if (through != from + HighestTextCharacter() || from.isEmpty() || !isPortable(from))
+        return std::nullopt;
+    // Without case the range is a prefix of folded texts; lowering ASCII
+    // letters folds them alike only without k and s.
+    if (options_.testFlag(foCaseInsensitive) && (!isAscii(from) || hasFoldTarget(from)))
+        return std::nullopt;
+    return PrefixHint(column, from);
 }
 
 } // namespace nuv

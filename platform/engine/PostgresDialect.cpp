@@ -189,6 +189,26 @@ ORDER BY a.attnum)",
     }
 }
 
+QStringList TPostgresDialect::CodePointOrderedColumns(const QSqlDatabase& db,
+                                                      const QString& table) const {
+    // The default collation is the database's; datlocprovider is missing
+    // before version 15, where every database's collation came from libc.
+    QSqlQuery query = Run(db, R"(
+SELECT a.attname FROM pg_catalog.pg_attribute a
+JOIN pg_catalog.pg_collation co ON co.oid = a.attcollation
+WHERE a.attrelid = ? AND a.attnum > 0 AND NOT a.attisdropped AND
+  CASE WHEN co.collprovider = 'd' THEN
+    (SELECT d.datcollate IN ('C', 'POSIX') AND
+            COALESCE(pg_catalog.to_jsonb(d) ->> 'datlocprovider', 'c') = 'c'
+     FROM pg_catalog.pg_database d WHERE d.datname = pg_catalog.current_database())
+  ELSE co.collprovider = 'c' AND co.collcollate IN ('C', 'POSIX') END)",
+                          {ExistingTable(db, table).Oid});
+    QStringList names;
+    while (query.next())
+        names << query.value(0).toString();
+    return names;
+}
+
 QStringList TPostgresDialect::PrimaryKey(const QSqlDatabase& db, const QString& table) const {
     QStringList key;
     for (const IndexKey& k : indexKeys(Run(db, kIndexKeys, {ExistingTable(db, table).Oid})))

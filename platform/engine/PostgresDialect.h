@@ -18,6 +18,10 @@ public:
     void ReadColumns(const QSqlDatabase& db, const QString& table, TFieldDefs& defs) const override;
     void ReadIndexes(const QSqlDatabase& db, const QString& table, TIndexDefs& defs) const override;
     QStringList PrimaryKey(const QSqlDatabase& db, const QString& table) const override;
+    // Columns of the "C" or "POSIX" collation of the libc provider, also as
+    // the database's default.
+    QStringList CodePointOrderedColumns(const QSqlDatabase& db,
+                                        const QString& table) const override;
 
     QString DeclaredType(const TFieldDef& def) const override;
 

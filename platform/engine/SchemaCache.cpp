@@ -27,6 +27,7 @@ std::shared_ptr<const TTableSchema> TSchemaCache::Table(const QSqlDatabase& db,
     dialect.ReadIndexes(db, schema->StoredName, schema->Indexes);
     schema->Indexes.Updated = true;
     schema->PrimaryKey = dialect.PrimaryKey(db, schema->StoredName);
+    schema->CodePointOrdered = dialect.CodePointOrderedColumns(db, schema->StoredName);
     tables_.insert(name, schema);
     return schema;
 }

@@ -19,6 +19,7 @@ struct TTableSchema {
     TFieldDefs Columns;
     TIndexDefs Indexes;
     QStringList PrimaryKey;
+    QStringList CodePointOrdered; // see TSqlDialect::CodePointOrderedColumns
 };
 
 // The catalogue reads of one database's tables, kept by table name, so that

@@ -42,6 +42,11 @@ public:
                              TIndexDefs& defs) const = 0;
     // Column names of the primary key; empty when the table has none.
     virtual QStringList PrimaryKey(const QSqlDatabase& db, const QString& table) const = 0;
+    // Names of the columns whose collation orders text by code point, so
+    // that comparisons by code point need no collation of their own (and
+    // the column's indexes serve them).
+    virtual QStringList CodePointOrderedColumns(const QSqlDatabase& db,
+                                                const QString& table) const = 0;
 
     // The declared type written for a field definition, and back.
     virtual QString DeclaredType(const TFieldDef& def) const = 0;

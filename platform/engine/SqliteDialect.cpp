@@ -117,6 +117,16 @@ void TSqliteDialect::ReadColumns(const QSqlDatabase& db, const QString& table,
     }
 }
 
+QStringList TSqliteDialect::CodePointOrderedColumns(const QSqlDatabase& db,
+                                                    const QString& table) const {
+    TFieldDefs defs;
+    ReadColumns(db, table, defs);
+    QStringList names;
+    for (int i = 0; i < defs.Count(); ++i)
+        names << defs.Items(i).Name;
+    return names;
+}
+
 QStringList TSqliteDialect::PrimaryKey(const QSqlDatabase& db, const QString& table) const {
     return keyColumns(tableColumns(Run(db, kTableInfo, {ExistingTable(db, table)})));
 }

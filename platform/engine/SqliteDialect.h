@@ -13,6 +13,10 @@ public:
     void ReadColumns(const QSqlDatabase& db, const QString& table, TFieldDefs& defs) const override;
     void ReadIndexes(const QSqlDatabase& db, const QString& table, TIndexDefs& defs) const override;
     QStringList PrimaryKey(const QSqlDatabase& db, const QString& table) const override;
+    // Every column: the engine's filters compare SQLite's text as it is
+    // (declared collations are not read).
+    QStringList CodePointOrderedColumns(const QSqlDatabase& db,
+                                        const QString& table) const override;
 
     QString DeclaredType(const TFieldDef& def) const override;
 

@@ -4,6 +4,7 @@
 #include "platform/core/Variants.h"
 #include "platform/db/DBConsts.h"
 #include "platform/db/NativeValue.h"
+#include "platform/db/TextOrder.h"
 #include "platform/engine/Database.h"
 #include "platform/engine/EngineConsts.h"
 #include "platform/engine/EngineError.h"
@@ -784,6 +785,7 @@ bool TTableCursor::SetFilterText(const QString& text, TFilterOptions options) {
         if (c >= 0 && layout_.BlobIndexes[c] < 0) {
             result.Sql = Column(c);
             result.Type = defs_.Items(c).DataType;
+            result.CodePointOrder = schema_->CodePointOrdered.contains(defs_.Items(c).Name);
         }
         return result;
     };
@@ -821,7 +823,7 @@ TRecordId TTableCursor::FindRecord(const QList<int>& columns, const QVariantList
         QString s = v.toString();
         if (prefix) {
             // A range, so an index (case-insensitive with COLLATE NOCASE) answers it.
-            QString upper = s + HighestCharacter();
+            QString upper = s + HighestTextCharacter();
             if (sqlite) {
                 QString collate = ci ? " COLLATE NOCASE" : "";
                 where.And(column + " >= ?" + collate + " AND " + column + " < ?" + collate,
@@ -838,6 +840,17 @@ TRecordId TTableCursor::FindRecord(const QList<int>& columns, const QVariantList
         } else {
             where.And(column + " = ?", {s});
         }
+    }
+    // A search by the primary key finds one row at most: the plain select.
+    const bool byKey = !options.testFlag(loPartialKey) && schema_->PrimaryKey.size() == 1 &&
+                       !columns.isEmpty() &&
+                       defs_.Items(columns.first())
+                               .Name.compare(schema_->PrimaryKey.first(), Qt::CaseInsensitive) == 0;
+    if (!filter_ && orderColumns_.isEmpty() && numericIdentity_ && !byKey) {
+        const std::optional<TRecordId> id = FirstMatchById(where, columns.value(0, -1));
+        if (!id || !SetToId(*id)) return -1;
+        lastDirection_ = 0;
+        return *id;
     }
     // The first match in the current order that the filter accepts; without
     // a filter the first row is the answer.

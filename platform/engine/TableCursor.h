@@ -59,6 +59,10 @@ public:
     void SetFilter(TRecordPredicate accept) override;
     void FilterChanged() override;
     bool SetFilterText(const QString& text, TFilterOptions options) override;
+    // The SQL condition of the filter text the engine evaluates (empty when
+    // it evaluates none) and the values it binds.
+    const QString& FilterCondition() const { return filterSql_; }
+    const QVariantList& FilterValues() const { return filterValues_; }
     TRecordId FindRecord(const QList<int>& columns, const QVariantList& values,
                          TLocateOptions options) override;
 
@@ -77,6 +81,9 @@ private:
     struct Where {
         QString sql;
         QVariantList values;
+        // FirstIdentity on SQLite: read the table itself, in row-id order,
+        // using no index for the conditions.
+        bool withoutIndexes = false;
         void And(const QString& condition, const QVariantList& bound = {});
     };
 
@@ -99,6 +106,12 @@ private:
     TGetResult Step(int direction);
     void CopyOut(const Row& row, TRecordBuffer& buffer) const;
     std::optional<Row> RowById(TRecordId id);
+    // Searching in the order of the identity (FindRecord without sort
+    // columns; TableSearch.cpp).
+    std::optional<TRecordId> FirstMatchById(const Where& match, int searchedColumn);
+    qint64 CountUpTo(const Where& where, qint64 limit);
+    std::optional<TRecordId> FirstIdentity(const Where& where);
+    std::optional<TRecordId> ScanForFirstIdentity(const Where& where);
     TRecordId IdOf(const QVariantList& identity);
     void WhereIdentity(Where& where, TRecordId id) const;
     void WhereOriginal(Where& where, const TRecordBuffer& original) const;

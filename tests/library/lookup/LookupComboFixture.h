@@ -14,15 +14,23 @@
 
 namespace nuv::test {
 
+// Types text into widget one character at a time as real key presses,
+// letters beyond Latin-1 included.
+inline void TypeText(QWidget* widget, const QString& text) {
+    for (QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
 // LookupFixture's people (open, on Carl, whose language is German) on a
 // shown, active form: a TNuvDBLookupCombo on the lookup field LangName
-// (columns Id and Name) that has the focus, and an edit after it in the Tab
-// order.
+// (columns Id and Name, searching by Name) that has the focus, and an edit
+// after it in the Tab order.
 class LookupComboForm : public LookupFixture {
 protected:
     void SetUp() override {
         LookupFixture::SetUp();
         if (HasFatalFailure()) return;
+        langName->SetListFieldIndex(1);
         people->Open();
         GoTo(1);
         source.SetDataSet(people.get());
@@ -51,7 +59,7 @@ protected:
     void Type(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QTest::keyClick(combo, key, modifiers);
     }
-    void Type(const QString& text) { QTest::keyClicks(combo, text); }
+    void Type(const QString& text) { TypeText(combo, text); }
     // The names the list dataset holds under its filter, in order.
     QStringList ListedNames() {
         QStringList names;
@@ -64,7 +72,7 @@ protected:
     static TCanvasRecorder PaintOf(TControl* control) {
         TCanvasRecorder recorder;
         control->Canvas()->SetRecorder(&recorder);
-        control->repaint();
+        control->grab();
         control->Canvas()->SetRecorder(nullptr);
         return recorder;
     }

@@ -2,6 +2,7 @@
 #include "library/data/NuvTable.h"
 #include "library/list/NuvListField.h"
 #include "library/lookup/LookupLevels.h"
+#include "library/lookup/NuvDBLookupCombo.h"
 #include "library/lookup/NuvLookField.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Filer.h"
@@ -68,6 +69,31 @@ TEST_F(LookupLevelsStream, IsWrittenInTheStreamsOwnEncodingAndReadBack) {
     // The copy hears of the dataset's removal too.
     delete cont;
     EXPECT_EQ(Levels(copy.get()), QStringList{"-||Id|Id;Name"});
+}
+
+TEST_F(LookupLevelsStream, AComboWritesAndReadsItsLevelsAsTheFieldDoes) {
+    TNuvDBLookupCombo combo(&module);
+    combo.SetName("Combo1");
+    combo.LookupLevels()->Assign(field->LookupLevels());
+    const QByteArray fieldBytes = WritePropertiesToBytes(field, &module);
+    // From the property's name to the end of its list (after "Id;Name").
+    const qsizetype start = fieldBytes.indexOf("\x10LookupLevelsData");
+    const qsizetype end = fieldBytes.indexOf("Id;Name", start) + 7 + 2;
+    ASSERT_GT(start, 0);
+    const QByteArray levels = fieldBytes.mid(start, end - start);
+    const QByteArray bytes = WritePropertiesToBytes(&combo, &module);
+    EXPECT_TRUE(bytes.contains(levels)) << bytes.toHex().toStdString();
+
+    TNuvDBLookupCombo copy;
+    ReadPropertiesFromBytes(bytes, &copy, &module);
+    ASSERT_EQ(copy.LookupLevels()->Count(), 1);
+    EXPECT_EQ(copy.LookupLevels()->DataSet(0), cont);
+    EXPECT_EQ(copy.LookupLevels()->ResultFields(0), "Id;Name");
+    // The copy hears of the dataset's removal too.
+    delete cont;
+    EXPECT_EQ(copy.LookupLevels()->DataSet(0), nullptr);
+    combo.LookupLevels()->Clear();
+    EXPECT_FALSE(WritePropertiesToBytes(&combo, &module).contains("LookupLevelsData"));
 }
 
 TEST_F(LookupLevelsStream, IsLeftOutWithoutLevels) {

@@ -28,8 +28,6 @@ struct ReportedErrors {
     ~ReportedErrors() { Application()->SetOnException({}); }
 };
 
-const Binding kBindings[] = {Binding::LookupField, Binding::ListSource};
-
 } // namespace
 
 TEST(LookupBinding, ColumnsAndSearchColumnOfBothModes) {

@@ -110,6 +110,25 @@ struct LookupForm {
     QVariant Lang() { return people.FieldByName("Lang")->Value(); }
 };
 
+inline const Binding kBindings[] = {Binding::LookupField, Binding::ListSource};
+
+// A key as typed: the key and its modifiers.
+struct Key {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+};
+constexpr Key AltDown{Qt::Key_Down, Qt::AltModifier};
+constexpr Key AltUp{Qt::Key_Up, Qt::AltModifier};
+constexpr Key Down{Qt::Key_Down};
+constexpr Key Up{Qt::Key_Up};
+constexpr Key Enter{Qt::Key_Return};
+constexpr Key Escape{Qt::Key_Escape};
+
+inline void Type(QWidget* widget, std::initializer_list<Key> keys) {
+    for (const Key& k : keys)
+        QTest::keyClick(widget, k.key, k.modifiers);
+}
+
 // The message of the EDatabaseError work raises; empty when it raises none.
 template <typename Work> QString DatabaseErrorOf(Work work) {
     try {

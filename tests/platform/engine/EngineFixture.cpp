@@ -164,4 +164,34 @@ QVariant EngineFixture::Scalar(const QString& sql) {
     return query.value(0);
 }
 
+QString EngineFixture::QueryPlan(const QString& select, const QVariantList& values) {
+    // Written into the text: PostgreSQL cannot prepare EXPLAIN.
+    QString sql;
+    qsizetype next = 0;
+    bool quoted = false;
+    for (const QChar c : select) {
+        if (c == u'\'') quoted = !quoted;
+        if (c != u'?' || quoted) {
+            sql += c;
+            continue;
+        }
+        const QVariant value = values.value(next++);
+        sql += value.typeId() == QMetaType::QString
+                   ? "'" + value.toString().replace("'", "''") + "'"
+                   : value.toString();
+    }
+    const bool sqlite = Driver() == TDriverKind::SQLite;
+    QSqlQuery query(Direct());
+    if (!sqlite) query.exec("SET enable_seqscan = off");
+    if (!query.exec((sqlite ? "EXPLAIN QUERY PLAN " : "EXPLAIN ") + sql)) {
+        ADD_FAILURE() << sql.toStdString() << ": " << query.lastError().text().toStdString();
+        return {};
+    }
+    QStringList lines;
+    while (query.next())
+        lines << query.value(sqlite ? 3 : 0).toString();
+    if (!sqlite) query.exec("SET enable_seqscan = on");
+    return lines.join('\n');
+}
+
 } // namespace nuv::test

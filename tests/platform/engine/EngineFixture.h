@@ -42,6 +42,10 @@ protected:
     void Exec(const QString& sql);
     // The first column of the first row of a query on that connection.
     QVariant Scalar(const QString& sql);
+    // The engine's plan for a SELECT whose "?" marks take values (texts and
+    // numbers), one line per step. PostgreSQL plans with sequential scans
+    // switched off, so the plan shows an index wherever one can serve.
+    QString QueryPlan(const QString& select, const QVariantList& values);
 
 private:
     QSqlDatabase Direct();

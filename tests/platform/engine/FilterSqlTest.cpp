@@ -1,5 +1,6 @@
 #include "platform/engine/FilterSql.h"
 
+#include "platform/db/TextOrder.h"
 #include "platform/engine/Database.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +33,9 @@ TEST(FilterSql, TakesWhatItCanExpressExactly) {
         {"Name = 'äb'", foCaseInsensitive, false, false}, // engines fold other letters differently
         {"Name = 'st*'", foCaseInsensitive, true, false}, // LONG S folds to s
         {"Name < 'b'", foCaseInsensitive, true, false},
-        {"Name < 'x\U0001F600'", {}, false, false}, // UTF-16 order is not code point order
+        {"Name < 'x\U0001F600'", {}, true, true}, // the dataset orders by code point too
+        {"Name <= 'ab" + HighestTextCharacter() + "'", foCaseInsensitive, true, false},
+        {"Name <= '\u00E4b" + HighestTextCharacter() + "'", foCaseInsensitive, false, false},
         {"Name = 'x\U0001F600'", {}, true, true},
         {"Born >= '2020-01-31'", {}, true, true},
         {"Born >= '31.1.2020'", {}, true, true},
