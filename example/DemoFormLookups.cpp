@@ -61,27 +61,27 @@ void TForm2::FillLookupsTab() {
     const TNuvLookFieldOptions keyEdit =
         TNuvLookFieldOptions(foEditWindow) | foKeyFieldEdit | foUpDownInClose;
 
-    AddLabel(this, "auto DropDown", {300, 66, 110, 16});
-    NuvDBLookupCombo5 = AddLookupCombo("NuvDBLookupCombo5", {410, 64, 170, 21});
+    AddLabel(this, "auto DropDown", {300, 66, 118, 16});
+    NuvDBLookupCombo5 = AddLookupCombo("NuvDBLookupCombo5", {420, 64, 160, 21});
     NuvDBLookupCombo5->SetDataSource(DataSource1);
     NuvDBLookupCombo5->SetDataField("Lang");
     onLanguages(NuvDBLookupCombo5, keyEdit | foAutoDropDown);
     NuvDBLookupCombo5->SetHeadLine(false);
 
-    AddLabel(this, "auto Code/Name", {300, 94, 110, 16});
-    NuvDBLookupCombo6 = AddLookupCombo("NuvDBLookupCombo6", {410, 92, 170, 21});
+    AddLabel(this, "auto Code/Name", {300, 94, 118, 16});
+    NuvDBLookupCombo6 = AddLookupCombo("NuvDBLookupCombo6", {420, 92, 160, 21});
     NuvDBLookupCombo6->SetDataSource(DataSource1);
     NuvDBLookupCombo6->SetDataField("Lang");
     onLanguages(NuvDBLookupCombo6, keyEdit | foAutoCodeName | foAutoDropDown);
     NuvDBLookupCombo6->SetHeadColor(TColor(0x00C0DCC0));
     NuvDBLookupCombo6->SetOnDropDown(
         [this](QObject* sender) { NuvDBLookupCombo6DropDown(sender); });
-    AddLabel(this, "press number", {410, 114, 90, 14});
-    AddLabel(this, "press letter", {500, 114, 80, 14});
+    AddLabel(this, "press number", {420, 114, 85, 14});
+    AddLabel(this, "press letter", {505, 114, 75, 14});
 
-    AddLabel(this, " Key may be absent", {300, 134, 110, 14});
-    AddLabel(this, "in the LookupDataSet", {300, 148, 110, 14});
-    NuvDBLookupCombo9 = AddLookupCombo("NuvDBLookupCombo9", {410, 136, 170, 21});
+    AddLabel(this, " Key may be absent", {300, 134, 118, 14});
+    AddLabel(this, "in the LookupDataSet", {300, 148, 118, 14});
+    NuvDBLookupCombo9 = AddLookupCombo("NuvDBLookupCombo9", {420, 136, 160, 21});
     onLanguages(NuvDBLookupCombo9, keyEdit | foAutoDropDownWidth | foValueNotInLookup);
     NuvDBLookupCombo9->SetHeadColor(clInfoBk);
     // A key the languages need not have: the combo shows it as it is.
