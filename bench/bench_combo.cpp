@@ -41,7 +41,7 @@ struct ComboOnTable {
         ComboDatabase::Get();
         table.SetDatabaseName(ComboDatabase::kDatabaseName);
         table.SetTableName(tableName);
-        if (indexOrder) table.SetIndexFieldNames("name");
+        if (indexOrder) table.SetIndexName(tableName + "_name");
         table.Open();
         source.SetDataSet(&table);
         form.SetBounds(0, 0, 400, 300);
