@@ -183,7 +183,8 @@ TTableCursor::Where TTableCursor::BaseWhere() const {
 
 // Rows after (or before) key (SqlKeyOf) in the order of the sort columns and
 // identity, with Null ordered first.
-void TTableCursor::AddKeyCondition(Where& where, const QVariantList& key, bool after) const {
+void TTableCursor::AddKeyCondition(Where& where, const QVariantList& key, bool after,
+                                   bool withNulls) const {
     QStringList columns;
     for (int c : orderColumns_) {
         QString collate = defs_.Items(c).DataType == ftString && orderCaseInsensitive_ &&
@@ -219,7 +220,7 @@ void TTableCursor::AddKeyCondition(Where& where, const QVariantList& key, bool a
             }
         } else {
             if (VarIsNull(key[i])) continue; // nothing comes before Null
-            if (i >= firstIdentity)
+            if (i >= firstIdentity || !withNulls)
                 terms << columns[i] + " < ?";
             else
                 terms << "(" + columns[i] + " < ? OR " + columns[i] + " IS NULL)";
@@ -405,10 +406,22 @@ void TTableCursor::LoadPage(const QVariantList* fromKey, bool forward) {
     int direction = forward ? 1 : -1;
     pageSize_ = direction == lastDirection_ ? std::min(pageSize_ * 2, kLargestPage) : kFirstPage;
     lastDirection_ = direction;
+    // Backwards from a value of the one sort column, the rows with a Null
+    // there come last; read apart, they keep "OR x IS NULL" out of the page's
+    // condition, which would make the engine scan the index from its end.
+    const bool nullsApart =
+        fromKey && !forward && orderColumns_.size() == 1 && !VarIsNull(fromKey->value(0));
     Where where = BaseWhere();
-    if (fromKey) AddKeyCondition(where, *fromKey, forward);
+    if (fromKey) AddKeyCondition(where, *fromKey, forward, !nullsApart);
     try {
         SelectInto(page_, where, forward, pageSize_);
+        if (nullsApart && int(page_.size()) < pageSize_) {
+            Where nulls = BaseWhere();
+            nulls.And(Column(orderColumns_.first()) + " IS NULL");
+            std::vector<Row> before = Select(nulls, false, pageSize_ - int(page_.size()));
+            page_.insert(page_.begin(), std::make_move_iterator(before.begin()),
+                         std::make_move_iterator(before.end()));
+        }
     } catch (...) {
         // The page is gone: the next move finds its place again by id.
         pos_ = Pos::Bof;

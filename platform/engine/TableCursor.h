@@ -92,7 +92,10 @@ private:
     QString SelectList() const;
     QString OrderBy(bool ascending) const;
     Where BaseWhere() const;
-    void AddKeyCondition(Where& where, const QVariantList& key, bool after) const;
+    // withNulls: rows before key include those with a Null in a sort column
+    // where key has a value (they sort first).
+    void AddKeyCondition(Where& where, const QVariantList& key, bool after,
+                         bool withNulls = true) const;
     std::vector<Row> Select(const Where& where, bool ascending, int limit, int offset = 0);
     void SelectInto(std::vector<Row>& rows, const Where& where, bool ascending, int limit,
                     int offset = 0);

@@ -99,8 +99,8 @@ TEST_P(TableTest, BlobValuesSurvivePagesInBothDirections) {
                           .arg(j)
                           .arg(b.isNull() ? "NULL" : "'" + b.toString() + "'")
                           .arg(p.isNull() ? "NULL"
-                               : pg   ? "'\\x" + QString(p.toHex()) + "'"
-                                      : "X'" + QString(p.toHex()) + "'");
+                               : pg       ? "'\\x" + QString(p.toHex()) + "'"
+                                          : "X'" + QString(p.toHex()) + "'");
         }
         Exec("INSERT INTO notes (id, body, pic) VALUES " + values.join(", "));
     }
@@ -384,11 +384,13 @@ TEST_P(TableTest, FiltersGiveTheSameRecordsInTheEngineAndOutside) {
 
 TEST_P(TableTest, DatesWrittenByOtherProgramsAreReadAndUpdated) {
     // Other programs write dates without milliseconds, or a time without seconds.
-    Exec("CREATE TABLE stamps (id INTEGER PRIMARY KEY, at TIMESTAMP, day DATE, tm TIME, note VARCHAR(10))");
+    Exec("CREATE TABLE stamps (id INTEGER PRIMARY KEY, at TIMESTAMP, day DATE, tm TIME, note "
+         "VARCHAR(10))");
     Exec("INSERT INTO stamps VALUES (1, '2021-03-04 05:06:07', '2021-03-04', '10:00', 'a')");
     TTable t;
     OpenPeople(t, "stamps");
-    EXPECT_EQ(t.FieldByName("at")->AsDateTime(), QDateTime(QDate(2021, 3, 4), QTime(5, 6, 7), Qt::UTC));
+    EXPECT_EQ(t.FieldByName("at")->AsDateTime(),
+              QDateTime(QDate(2021, 3, 4), QTime(5, 6, 7), Qt::UTC));
     EXPECT_EQ(t.FieldByName("day")->AsDateTime().date(), QDate(2021, 3, 4));
     EXPECT_EQ(t.FieldByName("tm")->AsDateTime().time(), QTime(10, 0));
     t.Edit();
@@ -399,3 +401,37 @@ TEST_P(TableTest, DatesWrittenByOtherProgramsAreReadAndUpdated) {
 }
 
 NUV_INSTANTIATE_ENGINE_SUITE(TableTest);
+
+// Walking backwards in the order of one nullable column passes from the
+// values to the Null rows (read apart from them) exactly in reverse of the
+// forward walk, whatever page the boundary falls on.
+TEST_P(TableTest, BackwardWalkOverNullsInIndexOrderMirrorsTheForwardWalk) {
+    Exec("CREATE TABLE things (id INTEGER PRIMARY KEY, name VARCHAR(20))");
+    Exec("CREATE INDEX things_name ON things (name)");
+    QStringList values;
+    for (int i = 1; i <= 300; ++i)
+        values
+            << QString("(%1, %2)").arg(i).arg(i % 7 == 0 ? "NULL" : QString("'N%1'").arg(i % 50));
+    Exec("INSERT INTO things (id, name) VALUES " + values.join(", "));
+    TTable t;
+    t.SetDatabaseName(AliasName);
+    t.SetTableName("things");
+    t.SetIndexFieldNames("name");
+    t.Open();
+    QList<int> forward, backward;
+    for (t.First(); !t.Eof(); t.Next())
+        forward << t.FieldByName("id")->AsInteger();
+    for (t.Last(); !t.Bof(); t.Prior())
+        backward.prepend(t.FieldByName("id")->AsInteger());
+    ASSERT_EQ(forward.size(), 300);
+    EXPECT_TRUE(t.FieldByName("name")->IsNull());
+    EXPECT_EQ(backward, forward);
+    // From a record among the values, back into the Nulls.
+    ASSERT_TRUE(t.Locate("id", 1));
+    int steps = 0;
+    while (!t.Bof()) {
+        t.Prior();
+        ++steps;
+    }
+    EXPECT_EQ(steps, forward.indexOf(1) + 1);
+}
