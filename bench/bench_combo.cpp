@@ -7,16 +7,14 @@
 // the matches by a filter.
 #include "bench/combo/ComboDatabase.h"
 #include "bench/support/Comparison.h"
-#include "bench/support/Program.h"
+#include "bench/support/LibraryMain.h"
 #include "bench/support/SampleText.h"
 #include "bench/support/SqliteConnection.h"
-#include "library/Initialization.h"
 #include "library/data/NuvTable.h"
 #include "library/lookup/NuvDBLookupCombo.h"
 #include "library/lookup/NuvPopupDataList.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/TextOrder.h"
-#include "platform/ui/Application.h"
 #include "platform/ui/Form.h"
 
 #include <QApplication>
@@ -166,19 +164,5 @@ BENCHMARK(BM_SearchKeystrokes)
 } // namespace
 
 int main(int argc, char** argv) {
-    if (!Initialize(argc, argv)) return 1;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    TQtApplication app(argc, argv);
-    InitializeNuvLibrary();
-    try {
-        benchmark::RunSpecifiedBenchmarks();
-    } catch (...) {
-        ComboDatabase::Release();
-        throw;
-    }
-    ComboDatabase::Release();
-    FinalizeNuvLibrary();
-    FreeApplication();
-    Finish();
-    return 0;
+    return RunLibraryBenchmarks(argc, argv, ComboDatabase::Release);
 }

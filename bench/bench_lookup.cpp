@@ -10,11 +10,10 @@
 #include "bench/lookup/MemoryTables.h"
 #include "bench/support/Comparison.h"
 #include "bench/support/Figures.h"
+#include "bench/support/LibraryMain.h"
 #include "bench/support/Program.h"
 #include "bench/support/SqliteConnection.h"
-#include "library/Initialization.h"
 #include "platform/db/FieldFactory.h"
-#include "platform/ui/Application.h"
 
 #include <array>
 #include <benchmark/benchmark.h>
@@ -304,20 +303,5 @@ BENCHMARK(BM_StoredLookupColumnsReadAgain)->Iterations(1)->UseRealTime();
 } // namespace
 
 int main(int argc, char** argv) {
-    if (!Initialize(argc, argv)) return 1;
-    // The library's units want an application object; nothing is shown.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    TQtApplication app(argc, argv);
-    InitializeNuvLibrary();
-    try {
-        benchmark::RunSpecifiedBenchmarks();
-    } catch (...) {
-        LookupDatabase::Release();
-        throw;
-    }
-    LookupDatabase::Release();
-    FinalizeNuvLibrary();
-    FreeApplication();
-    Finish();
-    return 0;
+    return RunLibraryBenchmarks(argc, argv, LookupDatabase::Release);
 }
