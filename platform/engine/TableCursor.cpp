@@ -229,7 +229,19 @@ void TTableCursor::AddKeyCondition(Where& where, const QVariantList& key, bool a
         alternatives << "(" + terms.join(" AND ") + ")";
         bound += termValues;
     }
-    where.And(alternatives.isEmpty() ? "1 = 0" : "(" + alternatives.join(" OR ") + ")", bound);
+    if (alternatives.isEmpty()) {
+        where.And("1 = 0");
+        return;
+    }
+    // The alternatives joined by OR keep the engine from seeking the index;
+    // a bound on the first column alone, implied by them, lets it.
+    if (alternatives.size() > 1 && !VarIsNull(key[0])) {
+        if (after)
+            where.And(columns[0] + " >= ?", {key[0]});
+        else if (!withNulls)
+            where.And(columns[0] + " <= ?", {key[0]});
+    }
+    where.And("(" + alternatives.join(" OR ") + ")", bound);
 }
 
 void TTableCursor::ClearRow(Row& row) const {
@@ -342,7 +354,9 @@ std::vector<TTableCursor::Row> TTableCursor::Select(const Where& where, bool asc
 void TTableCursor::SelectInto(std::vector<Row>& rows, const Where& where, bool ascending, int limit,
                               int offset) {
     QString sql =
-        SelectList() + where.sql + OrderBy(ascending) + " LIMIT " + QString::number(limit);
+        SelectList() +
+        (where.withoutIndexes && db_->Driver() == TDriverKind::SQLite ? " NOT INDEXED" : "") +
+        where.sql + OrderBy(ascending) + " LIMIT " + QString::number(limit);
     if (offset > 0) sql += " OFFSET " + QString::number(offset);
     size_t count = 0;
     auto nextRow = [&]() -> Row& {
@@ -414,7 +428,11 @@ void TTableCursor::LoadPage(const QVariantList* fromKey, bool forward) {
     Where where = BaseWhere();
     if (fromKey) AddKeyCondition(where, *fromKey, forward, !nullsApart);
     try {
-        SelectInto(page_, where, forward, pageSize_);
+        if (const std::optional<qint64> patience = ScanningRowsFor(pageSize_)) {
+            ScanPageInto(page_, where, fromKey, forward, pageSize_, *patience);
+        } else {
+            SelectInto(page_, where, forward, pageSize_);
+        }
         if (nullsApart && int(page_.size()) < pageSize_) {
             Where nulls = BaseWhere();
             nulls.And(Column(orderColumns_.first()) + " IS NULL");

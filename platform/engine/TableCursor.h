@@ -115,6 +115,14 @@ private:
     qint64 CountUpTo(const Where& where, qint64 limit);
     std::optional<TRecordId> FirstIdentity(const Where& where);
     std::optional<TRecordId> ScanForFirstIdentity(const Where& where);
+    // Pages in identity order under a filter many rows pass (TableScan.cpp).
+    std::optional<std::pair<qint64, qint64>> IdentityBounds();
+    bool PlanUsesIndex(const Where& where);
+    // The rows a scan for a page may read, or nullopt to read it through
+    // the engine's own choice.
+    std::optional<qint64> ScanningRowsFor(int pageRows);
+    void ScanPageInto(std::vector<Row>& rows, const Where& where, const QVariantList* fromKey,
+                      bool forward, int limit, qint64 patience);
     TRecordId IdOf(const QVariantList& identity);
     void WhereIdentity(Where& where, TRecordId id) const;
     void WhereOriginal(Where& where, const TRecordBuffer& original) const;
@@ -150,6 +158,15 @@ private:
     int pageSize_ = 64;
     int lastDirection_ = 0;
     std::optional<qint64> countCache_;
+    // What ScanningRowsFor learnt of the engine's filter.
+    struct PassingRows {
+        QString filter;          // the condition and its values
+        qint64 identitySpan = 0; // highest identity - lowest + 1
+        bool indexed = false;    // read through an index
+        qint64 count = 0;        // rows passing, counted up to countedTo
+        qint64 countedTo = 0;
+    };
+    std::optional<PassingRows> passing_;
     QHash<QString, QSqlQuery*> statements_;
     std::unique_ptr<TSqliteReader> reader_; // SQLite: rows read through the raw handle
     // Identity of records of a table without a numeric identity.

@@ -69,19 +69,10 @@ std::optional<TRecordId> TTableCursor::FirstIdentity(const Where& where) {
 // nullopt when the chunks scanned found nothing.
 std::optional<TRecordId> TTableCursor::ScanForFirstIdentity(const Where& where) {
     const QString& id = identity_.first();
-    // Each in its own select: the engines read a lone MIN or MAX at one end
-    // of the identity, both together by scanning.
-    const QString table = dialect_.QuoteIdentifier(table_);
-    QSqlQuery& bounds = Run("SELECT (SELECT MIN(" + id + ") FROM " + table + "), (SELECT MAX(" +
-                                id + ") FROM " + table + ")",
-                            {});
-    if (!bounds.next() || bounds.value(0).isNull()) {
-        bounds.finish();
-        return std::nullopt;
-    }
-    qint64 low = bounds.value(0).toLongLong();
-    const qint64 high = bounds.value(1).toLongLong();
-    bounds.finish();
+    const auto bounds = IdentityBounds();
+    if (!bounds) return std::nullopt;
+    qint64 low = bounds->first;
+    const qint64 high = bounds->second;
     const qint64 patience = std::max(kFirstChunk, (high - low) / kManyMatches * kScanPatience);
     qint64 chunk = kFirstChunk, scanned = 0;
     while (low <= high && scanned < patience) {

@@ -435,3 +435,45 @@ TEST_P(TableTest, BackwardWalkOverNullsInIndexOrderMirrorsTheForwardWalk) {
     }
     EXPECT_EQ(steps, forward.indexOf(1) + 1);
 }
+
+// A filter many rows pass, walked in row-id order, gives the rows the engine
+// would give for a narrow one: spread over the table, gathered at its end
+// (the table read from its start meets them late), across a gap in the ids,
+// forwards, backwards and back from the middle.
+TEST_P(TableTest, AWideFilterWalksInRowIdOrderWhereverItsRowsLie) {
+    Exec("CREATE TABLE things (id INTEGER PRIMARY KEY, name VARCHAR(20))");
+    Exec("CREATE INDEX things_name ON things (name)");
+    const auto nameOf = [](int id) {
+        if (id > 17000) return QString("zed%1").arg(id);
+        return QString(id % 7 == 1 ? "ab%1" : "cd%1").arg(id);
+    };
+    QStringList values;
+    for (int id = 1; id <= 20000; ++id)
+        if (id < 5000 || id >= 6000) values << QString("(%1, '%2')").arg(id).arg(nameOf(id));
+    Exec("INSERT INTO things (id, name) VALUES " + values.join(", "));
+    for (const QString prefix : {"ab", "zed"}) {
+        SCOPED_TRACE(prefix.toStdString());
+        QList<int> expected;
+        for (int id = 1; id <= 20000; ++id)
+            if ((id < 5000 || id >= 6000) && nameOf(id).startsWith(prefix)) expected << id;
+        TTable t;
+        t.SetDatabaseName(AliasName);
+        t.SetTableName("things");
+        t.SetFilter("name = '" + prefix + "*'");
+        t.SetFiltered(true);
+        t.Open();
+        QList<int> forward, backward;
+        for (t.First(); !t.Eof(); t.Next())
+            forward << t.FieldByName("id")->AsInteger();
+        for (t.Last(); !t.Bof(); t.Prior())
+            backward.prepend(t.FieldByName("id")->AsInteger());
+        EXPECT_EQ(forward, expected);
+        EXPECT_EQ(backward, expected);
+        const int middle = expected[expected.size() / 2];
+        ASSERT_TRUE(t.Locate("id", middle));
+        int steps = 0;
+        for (t.Prior(); !t.Bof(); t.Prior())
+            ++steps;
+        EXPECT_EQ(steps, expected.size() / 2);
+    }
+}
