@@ -79,7 +79,8 @@ public:
     virtual void FilterChanged() = 0;
     // Offers the filter text to a cursor that can evaluate it itself (a
     // database engine); true when it took it, so the predicate need not
-    // evaluate the text. An empty text removes it.
+    // evaluate the text. Declining, it may still keep to records of a set
+    // holding all the text accepts. An empty text removes it.
     virtual bool SetFilterText(const QString& text, TFilterOptions options) {
         Q_UNUSED(text);
         Q_UNUSED(options);

@@ -256,9 +256,9 @@ void TDataSet::CompileFilter(const QString& text) {
 }
 
 void TDataSet::UpdateCursorFilter() {
-    engineFilter_ = filtered_ && !filterText_.trimmed().isEmpty() &&
-                    cursor_->SetFilterText(filterText_, filterOptions_);
-    if (!engineFilter_) cursor_->SetFilterText(QString(), {});
+    const bool wanted = filtered_ && !filterText_.trimmed().isEmpty();
+    engineFilter_ = wanted && cursor_->SetFilterText(filterText_, filterOptions_);
+    if (!wanted) cursor_->SetFilterText(QString(), {});
     // A filter the engine evaluates alone keeps counting and searching in
     // the engine.
     if (filtered_ && (!engineFilter_ || OnFilterRecord_))

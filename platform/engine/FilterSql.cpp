@@ -1,6 +1,7 @@
 #include "platform/engine/FilterSql.h"
 
 #include "platform/db/FilterParser.h"
+#include "platform/db/TextOrder.h"
 #include "platform/engine/FilterSqlTerms.h"
 
 #include <iterator>
@@ -72,7 +73,59 @@ public:
         return std::nullopt;
     }
 
+    // A case-insensitive prefix condition the engine cannot select exactly
+    // (c alone, or a prefix range among conjuncts), as a superset.
+    std::optional<TSqlPart> PrefixSuperset(const Condition& c) const {
+        if (c.kind != Condition::Kind::Compare || c.negated) return std::nullopt;
+        const bool fieldFirst = c.left.kind == Operand::Kind::Field;
+        const Operand& field = fieldFirst ? c.left : c.right;
+        const Operand& literal = fieldFirst ? c.right : c.left;
+        if (field.kind != Operand::Kind::Field ||
+            !filter::IsPrefixLiteral(c.op, literal, !terms_.Options().testFlag(foNoPartialCompare)))
+            return std::nullopt;
+        return StringSuperset(field.text, literal.text.chopped(1));
+    }
+    std::vector<Formula>
+    PrefixRangeSupersets(const std::vector<const Condition*>& conjuncts) const {
+        std::vector<Formula> found;
+        for (const Condition* from : conjuncts)
+            for (const Condition* through : conjuncts) {
+                const auto low = Bound(*from), high = Bound(*through);
+                if (!low || !high || low->op != CompareOp::GreaterEqual ||
+                    high->op != CompareOp::LessEqual ||
+                    low->field.compare(high->field, Qt::CaseInsensitive) != 0 ||
+                    high->text != low->text + HighestTextCharacter())
+                    continue;
+                if (std::optional<TSqlPart> superset = StringSuperset(low->field, low->text)) {
+                    Formula f;
+                    f.term = std::move(*superset);
+                    found.push_back(std::move(f));
+                }
+            }
+        return found;
+    }
+
 private:
+    struct TextBound {
+        QString field, text;
+        CompareOp op;
+    };
+    // "field op 'text'" with the field first.
+    static std::optional<TextBound> Bound(const Condition& c) {
+        if (c.kind != Condition::Kind::Compare || c.negated) return std::nullopt;
+        const bool fieldFirst = c.left.kind == Operand::Kind::Field;
+        const Operand& field = fieldFirst ? c.left : c.right;
+        const Operand& literal = fieldFirst ? c.right : c.left;
+        if (field.kind != Operand::Kind::Field || literal.kind != Operand::Kind::String)
+            return std::nullopt;
+        return TextBound{field.text, literal.text, fieldFirst ? c.op : filter::Mirrored(c.op)};
+    }
+    std::optional<TSqlPart> StringSuperset(const QString& field, const QString& prefix) const {
+        const std::optional<TFilterColumn> column = ColumnNamed(field);
+        if (!column || column->Type != ftString || prefix.isEmpty()) return std::nullopt;
+        return terms_.CaseInsensitivePrefixSuperset(*column, prefix);
+    }
+
     // A single condition, negated so that Null counts as false before the
     // negation, as it does for the dataset.
     static std::optional<Formula> Single(std::optional<TSqlPart> part, bool negated) {
@@ -212,6 +265,27 @@ int nesting(const QString& sql) {
     return deepest;
 }
 
+// The "and"ed conditions at the top of a filter.
+void conjuncts(const Condition& c, std::vector<const Condition*>& out) {
+    if (c.kind != Condition::Kind::And) {
+        out.push_back(&c);
+        return;
+    }
+    for (const auto& term : c.terms)
+        conjuncts(*term, out);
+}
+
+bool finish(const Formula& formula, TFilterSql& result) {
+    // Parenthesised as a whole, as the engine joins it to other conditions.
+    TSqlPart sql;
+    write(formula, sql);
+    if (formula.kind == Formula::Kind::Term) sql.text = '(' + sql.text + ')';
+    if (nesting(sql.text) > kMaxNesting || sql.values.size() > kMaxValues) return false;
+    result.Condition = sql.text;
+    result.Values = sql.values;
+    return true;
+}
+
 } // namespace
 
 bool FilterToSql(const QString& text, TFilterOptions options, TDriverKind driver,
@@ -221,14 +295,36 @@ bool FilterToSql(const QString& text, TFilterOptions options, TDriverKind driver
     Translator translator(options, driver, resolve);
     const std::optional<Formula> formula = translator.Translate(*tree, false);
     if (!formula) return false;
-    // Parenthesised as a whole, as the engine joins it to other conditions.
-    TSqlPart sql;
-    write(*formula, sql);
-    if (formula->kind == Formula::Kind::Term) sql.text = '(' + sql.text + ')';
-    if (nesting(sql.text) > kMaxNesting || sql.values.size() > kMaxValues) return false;
-    result.Condition = sql.text;
-    result.Values = sql.values;
-    return true;
+    return finish(*formula, result);
+}
+
+bool FilterSupersetToSql(const QString& text, TFilterOptions options, TDriverKind driver,
+                         const TFilterColumnResolver& resolve, TFilterSql& result) {
+    if (!options.testFlag(foCaseInsensitive)) return false;
+    std::unique_ptr<Condition> tree = filter::ParseFilter(text);
+    if (!tree) return false;
+    std::vector<const Condition*> terms;
+    conjuncts(*tree, terms);
+    Translator translator(options, driver, resolve);
+    Formula all;
+    all.kind = Formula::Kind::All;
+    bool narrowed = false;
+    for (const Condition* c : terms) {
+        std::optional<Formula> part = translator.Translate(*c, false);
+        if (!part) {
+            std::optional<TSqlPart> superset = translator.PrefixSuperset(*c);
+            if (!superset) continue;
+            narrowed = true;
+            part.emplace();
+            part->term = std::move(*superset);
+        }
+        all.parts.push_back(std::move(*part));
+    }
+    for (Formula& superset : translator.PrefixRangeSupersets(terms)) {
+        narrowed = true;
+        all.parts.push_back(std::move(superset));
+    }
+    return narrowed && finish(all, result);
 }
 
 } // namespace nuv

@@ -38,4 +38,12 @@ using TFilterColumnResolver = std::function<TFilterColumn(const QString& name)>;
 bool FilterToSql(const QString& text, TFilterOptions options, TDriverKind driver,
                  const TFilterColumnResolver& resolve, TFilterSql& result);
 
+// For a text FilterToSql declines: a condition every record the text
+// accepts meets (of its "and"ed parts, those with an exact form, and
+// case-insensitive prefixes the engine cannot fold, widened to what an
+// index answers), for the dataset to evaluate the text on fewer records.
+// false when the text has no such prefix.
+bool FilterSupersetToSql(const QString& text, TFilterOptions options, TDriverKind driver,
+                         const TFilterColumnResolver& resolve, TFilterSql& result);
+
 } // namespace nuv

@@ -25,6 +25,7 @@ class TFilterTerms {
 public:
     TFilterTerms(TDriverKind driver, TFilterOptions options);
 
+    TFilterOptions Options() const { return options_; }
     static TSqlPart Constant(bool value);
     std::optional<TSqlPart> IsNull(const TFilterColumn& column, bool negated) const;
     std::optional<TSqlPart> IsTrue(const TFilterColumn& column) const;
@@ -38,6 +39,12 @@ public:
     // joined to the two. nullopt when there is none.
     std::optional<TSqlPart> PrefixRangeHint(const TFilterColumn& column, const QString& from,
                                             const QString& through) const;
+    // For a case-insensitive prefix the engine cannot select exactly (a
+    // letter outside ASCII, k or s): a condition every text that begins
+    // with it meets, which a case-insensitive index answers. nullopt when
+    // there is none.
+    std::optional<TSqlPart> CaseInsensitivePrefixSuperset(const TFilterColumn& column,
+                                                          const QString& prefix) const;
 
 private:
     // Numbers (FilterSqlTerms.cpp).

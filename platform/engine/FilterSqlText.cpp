@@ -1,6 +1,8 @@
 #include "platform/db/TextOrder.h"
 #include "platform/engine/FilterSqlTerms.h"
 
+#include <QMultiHash>
+
 namespace nuv {
 
 using filter::CompareOp;
@@ -90,6 +92,27 @@ TSqlPart both(const TSqlPart& a, const TSqlPart& b) {
     return TSqlPart{"(" + a.text + " AND " + b.text + ")", a.values + b.values};
 }
 
+// Every code point Qt folds to each folded form other than itself.
+const QMultiHash<char32_t, char32_t>& foldedFrom() {
+    static const QMultiHash<char32_t, char32_t> sources = [] {
+        QMultiHash<char32_t, char32_t> result;
+        for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+            const char32_t folded = QChar::toCaseFolded(c);
+            if (folded != c) result.insert(folded, c);
+        }
+        return result;
+    }();
+    return sources;
+}
+
+// The code points that fold as c does, c among them.
+QList<char32_t> foldVariants(char32_t c) {
+    const char32_t folded = QChar::toCaseFolded(c);
+    QList<char32_t> variants = foldedFrom().values(folded);
+    variants << folded;
+    return variants;
+}
+
 } // namespace
 
 QString TFilterTerms::CodePointOrdered(const TFilterColumn& column) const {
@@ -168,9 +191,12 @@ std::optional<TSqlPart> TFilterTerms::CaseInsensitiveText(const TFilterColumn& c
         subject = AsciiLowered(column);
         value = text.toLower();
     }
-    if (prefix)
-        return TSqlPart{
+    if (prefix) {
+        const TSqlPart exact{
             "substr(" + subject + ", 1, " + QString::number(text.size()) + ") = " + mark, {value}};
+        const std::optional<TSqlPart> hint = CaseInsensitivePrefixSuperset(column, text);
+        return hint ? both(exact, *hint) : exact;
+    }
     const QString compared = Compared(subject, op, mark);
     if (excludesEmpty(op)) return TSqlPart{"(" + compared + " AND " + c + " <> '')", {value}};
     return TSqlPart{compared, {value}};
@@ -198,8 +224,39 @@ std::optional<TSqlPart> TFilterTerms::PrefixRangeHint(const TFilterColumn& colum
     // Without case the range is a prefix of folded texts; lowering ASCII
     // letters folds them alike only without k and s.
     if (options_.testFlag(foCaseInsensitive) && (!isAscii(from) || hasFoldTarget(from)))
-        return std::nullopt;
+        return CaseInsensitivePrefixSuperset(column, from);
     return PrefixHint(column, from);
+}
+
+// Letters without case (most scripts but Latin, Greek, Cyrillic and a few
+// others; digits, signs) are themselves to any folding, so the longest run
+// of them at the start is an exact prefix; else the first character in each
+// of its case forms.
+std::optional<TSqlPart> TFilterTerms::CaseInsensitivePrefixSuperset(const TFilterColumn& column,
+                                                                    const QString& prefix) const {
+    if (!sqlite_ || !isPortable(prefix)) return std::nullopt;
+    const QList<uint> points = prefix.toUcs4();
+    qsizetype caseless = 0;
+    while (caseless < points.size() && foldVariants(points[caseless]).size() == 1)
+        ++caseless;
+    if (caseless > 0)
+        return noCasePrefixRange(
+            column.Sql,
+            QString::fromUcs4(reinterpret_cast<const char32_t*>(points.data()), caseless));
+    if (points.isEmpty()) return std::nullopt;
+    QStringList starts;
+    for (char32_t variant : foldVariants(points.front())) {
+        const QString start = asciiLower(QString::fromUcs4(&variant, 1));
+        if (!starts.contains(start)) starts << start;
+    }
+    TSqlPart any;
+    for (const QString& start : std::as_const(starts)) {
+        const TSqlPart range = noCasePrefixRange(column.Sql, start);
+        any.text += (any.text.isEmpty() ? "(" : " OR ") + range.text;
+        any.values += range.values;
+    }
+    any.text += ")";
+    return any;
 }
 
 } // namespace nuv

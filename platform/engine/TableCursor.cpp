@@ -820,10 +820,13 @@ bool TTableCursor::SetFilterText(const QString& text, TFilterOptions options) {
         }
         return result;
     };
-    bool taken =
-        !text.trimmed().isEmpty() && FilterToSql(text, options, db_->Driver(), column, sql);
-    filterSql_ = taken ? sql.Condition : QString();
-    filterValues_ = taken ? sql.Values : QVariantList();
+    const bool given = !text.trimmed().isEmpty();
+    const bool taken = given && FilterToSql(text, options, db_->Driver(), column, sql);
+    // Declined, the text may still narrow the rows the dataset evaluates it on.
+    const bool narrowed =
+        taken || (given && FilterSupersetToSql(text, options, db_->Driver(), column, sql));
+    filterSql_ = narrowed ? sql.Condition : QString();
+    filterValues_ = narrowed ? sql.Values : QVariantList();
     Invalidate();
     return taken;
 }

@@ -69,8 +69,9 @@ protected:
 // engine answers both through the case-insensitive index: case-sensitive
 // filters always (a name that begins with the prefix does so also with ASCII
 // letters lowered), filters without case where lowering ASCII letters folds
-// as the dataset does (the range: on SQLite, where the engine orders texts
-// without case).
+// as the dataset does; on SQLite also the range, and any other prefix
+// without case, widened to what the index answers (its leading characters
+// without case, or its first in each case form) for the dataset to check.
 TEST_P(TextPrefixFilterTest, WildcardAndRangeSelectTheNamesThatBeginWithThePrefixThroughAnIndex) {
     CreateWords();
     const bool sqlite = Driver() == TDriverKind::SQLite;
@@ -85,7 +86,7 @@ TEST_P(TextPrefixFilterTest, WildcardAndRangeSelectTheNamesThatBeginWithThePrefi
                 EXPECT_EQ(Names(),
                           NamesBeginningWith(prefix, ci ? Qt::CaseInsensitive : Qt::CaseSensitive));
                 const bool indexed =
-                    !ci || (FoldsLikeACaseInsensitiveIndex(prefix) && (form == 0 || sqlite));
+                    !ci || sqlite || (FoldsLikeACaseInsensitiveIndex(prefix) && form == 0);
                 if (!indexed) continue;
                 const TTableCursor* cursor = table_.EngineCursor();
                 ASSERT_FALSE(cursor->FilterCondition().isEmpty());
