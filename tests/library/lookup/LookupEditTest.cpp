@@ -334,6 +334,51 @@ TEST_P(LookupEdit, StoringTheRecordWhileTheWindowHasTheFocusTakesTheTypedText) {
     }
 }
 
+TEST_P(LookupEdit, MovingIntoTheWindowIsNotLeavingTheCombo) {
+    int exits = 0;
+    combo->SetOnExit([&](QObject*) { ++exits; });
+    QTest::keyClick(combo, Qt::Key_F2);
+    ASSERT_TRUE(Window()->Focused());
+    EXPECT_EQ(exits, 0);
+    EXPECT_FALSE(combo->OnExit());
+    Press(Qt::Key_Tab); // back to the combo, which passes the Tab on
+    EXPECT_TRUE(combo->OnExit());
+    EXPECT_EQ(exits, 1);
+    EXPECT_EQ(QApplication::focusWidget(), next->KeyTarget());
+}
+
+// The combo on People's lookup field LangName (Id;Name) with the field's
+// default options: the window edits the key column.
+using LookupEditOnLookField = LookupComboForm;
+
+TEST_P(LookupEditOnLookField, F2EditsTheKeyAndTheFieldsHandlerComesFirst) {
+    QTest::keyClick(combo, Qt::Key_F2);
+    ASSERT_TRUE(combo->EditWindowVisible());
+    EXPECT_EQ(combo->EditColumn(), 0);
+    EXPECT_EQ(combo->EditWindow()->Text(), "1");
+    QWidget* keys = combo->EditWindow()->KeyTarget();
+    QTest::keyClick(keys, Qt::Key_A, Qt::ControlModifier);
+    TypeText(keys, "2");
+    QTest::keyClick(keys, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(people->FieldByName("Lang")->Value(), 2);
+    EXPECT_EQ(langName->AsString(), "2 English");
+    EXPECT_EQ(QApplication::focusWidget(), next->KeyTarget());
+
+    QStringList taken;
+    combo->SetSetEditValue([&](TField*, const QString& text) { taken << "combo " + text; });
+    langName->SetSetEditValue(
+        [&](TField* sender, const QString& text) { taken << sender->FieldName() + " " + text; });
+    combo->SetFocus();
+    QTest::keyClick(combo, Qt::Key_F2);
+    TypeText(combo->EditWindow()->KeyTarget(), "3"); // over the selected key
+    QTest::keyClick(combo->EditWindow()->KeyTarget(), Qt::Key_Tab);
+    EXPECT_EQ(taken, QStringList{"LangName 3"});
+    EXPECT_EQ(people->FieldByName("Lang")->Value(), 2);
+}
+
 } // namespace
 
 NUV_INSTANTIATE_ENGINE_SUITE(LookupEdit);
+INSTANTIATE_TEST_SUITE_P(Backends, LookupEditOnLookField,
+                         ::testing::Values(Backend::Memory, Backend::SQLite), BackendName);
