@@ -1,11 +1,14 @@
 #include "LookupComboFixture.h"
 #include "library/core/NuvApp.h"
 #include "library/lookup/NuvLookupEdit.h"
+#include "library/popup/PopupMenuNuvDBControls.h"
 #include "platform/dbui/DBNavigator.h"
 #include "platform/engine/Table.h"
 #include "platform/ui/Application.h"
 #include "tests/library/support/LibraryDatabase.h"
 #include "tests/support/ModalAnswerer.h"
+
+#include <QMenu>
 
 using namespace nuv;
 using namespace nuv::test;
@@ -299,6 +302,16 @@ TEST_P(LookupEdit, StoringTheRecordWhileTheWindowHasTheFocusTakesTheTypedText) {
              QTest::mouseClick(t.navigator->Buttons(nbPost)->InnerWidget(), Qt::LeftButton);
          }},
         {"the dataset's Post", [](LookupEdit& t) { t.people.Post(); }},
+        {"the combo's popup menu",
+         [](LookupEdit& t) {
+             TPopupMenuNuvDBControls menu;
+             t.combo->SetPopupMenu(&menu);
+             QTest::mouseClick(t.combo, Qt::RightButton, {}, QPoint(5, 5));
+             if (!menu.ShownMenu()) menu.PopupFor(t.combo, QPoint());
+             menu.PostItem()->Click();
+             menu.ShownMenu()->close();
+             t.combo->SetPopupMenu(nullptr);
+         }},
         {"closing the program's form",
          [](LookupEdit& t) {
              NuvApp()->SettleAtEndOf(Application());
@@ -311,11 +324,9 @@ TEST_P(LookupEdit, StoringTheRecordWhileTheWindowHasTheFocusTakesTheTypedText) {
             SCOPED_TRACE(testing::Message() << w.way << " " << typed);
             const bool found = QString(typed) == "eng";
             const QVariant before = StoredLang();
-            if (!form.isVisible()) {
-                form.Show();
-                QApplication::setActiveWindow(&form);
-                QCoreApplication::processEvents();
-            }
+            if (!form.isVisible()) form.Show();
+            QApplication::setActiveWindow(&form);
+            QCoreApplication::processEvents();
             combo->SetFocus();
             ScopedModalAnswerer answers;
             if (!found) answers->ExpectMessage();
