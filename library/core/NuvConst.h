@@ -23,6 +23,11 @@ inline constexpr const char* SNoOtherQueryClass =
     "You have to define \"OtherQueryClass\" from NuvOther unit\rfor query generation.";
 inline constexpr const char* SScreenNotInitialized = "Screen dont initialize";
 
+// The lookup combo's edit window.
+inline constexpr const char* SIncorrectValue = "Incorrect value";
+inline constexpr const char* SIncorrectInformation = "Incorrect information";
+inline constexpr const char* SErrorCreateEditKod = "Error create EditKod!";
+
 // Popup menus of data-aware controls.
 inline constexpr const char* SFirstRecord = "First record";
 inline constexpr const char* SPriorRecord = "Prior record";

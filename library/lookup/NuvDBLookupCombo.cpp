@@ -3,6 +3,10 @@
 #include "library/core/NuvUtils.h"
 #include "library/lookup/NuvDataSourceLink.h"
 #include "library/lookup/NuvLookField.h"
+#include "library/lookup/NuvLookupEdit.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
 
 namespace nuv {
 
@@ -23,15 +27,6 @@ void TNuvDBLookupCombo::SetDataField(const QString& name) {
 TOnFieldSetEditEvent TNuvDBLookupCombo::EffectiveSetEditValue() const {
     const TNuvLookField* field = LookField();
     return field && field->SetEditValue() ? field->SetEditValue() : setEditValue_;
-}
-
-void TNuvDBLookupCombo::ShowEditWindow(QChar key) {
-    Q_UNUSED(key);
-    // The edit window (TNuvLookupEdit) comes here.
-}
-
-bool TNuvDBLookupCombo::EditWindowVisible() const {
-    return false;
 }
 
 void TNuvDBLookupCombo::Loaded() {
@@ -61,6 +56,10 @@ void TNuvDBLookupCombo::KeyPress(QChar& key) {
         ShowEditWindow(key);
         if (EditWindowVisible()) {
             // The character is typed into the edit window.
+            QCoreApplication::postEvent(
+                editWindow_->KeyTarget(),
+                new QKeyEvent(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(key)));
+            key = QChar();
             return;
         }
     }

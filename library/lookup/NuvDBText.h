@@ -2,13 +2,17 @@
 
 #include "platform/dbui/DBText.h"
 
+#include <memory>
+
 namespace nuv {
 
 class TDataSet;
 
 // A data label that shows looked-up values: the named entries a lookup
 // field stored for the record (LookField), or, on any other field, one field
-// of LookupDataSet located by the label's value.
+// of LookupDataSet located by the label's value (which moves that dataset's
+// current record). A lookup dataset that is closed or lacks the field shows
+// nothing; the label follows its opening and closing.
 class TNuvDBText : public TDBText {
     Q_OBJECT
     Q_MOC_INCLUDE("platform/db/DataSet.h")
@@ -32,9 +36,13 @@ protected:
     void Notification(TComponentCore* component, TOperation operation) override;
 
 private:
+    class TLookupDataSetLink;
+
     QString lookField_;
     TDataSet* lookupDataSet_ = nullptr;
     QString lookupKeyField_;
+    std::unique_ptr<TDataSource> lookupSource_;
+    std::unique_ptr<TLookupDataSetLink> lookupLink_;
 };
 
 } // namespace nuv

@@ -1,6 +1,7 @@
 #include "library/lookup/NuvDataSourceLink.h"
 
 #include "library/lookup/NuvDBLookupCombo.h"
+#include "library/lookup/NuvLookupEdit.h"
 
 namespace nuv {
 
@@ -12,8 +13,12 @@ TNuvDBLookupCombo* TNuvDataSourceLink::Combo() const {
 }
 
 void TNuvDataSourceLink::UpdateData() {
-    // Text still in the combo's edit window is written first (the window
-    // hands it over when it loses the focus).
+    // Text still in the combo's edit window is written first. Its window
+    // may be closing and no longer active, so the focus is asked of the
+    // window rather than of the application.
+    TNuvLookupEdit* edit = Combo() ? Combo()->EditWindow() : nullptr;
+    if (edit && edit->Active() && edit->window()->focusWidget() == edit->KeyTarget())
+        edit->ReturnToOwner();
     TNuvCustomDataSourceLink::UpdateData();
 }
 

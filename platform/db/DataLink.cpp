@@ -189,8 +189,23 @@ void TFieldDataLink::EditingChanged() {
     Fire(OnEditingChange);
 }
 
+namespace {
+
+// A lookup field is worked out again when one of its key fields changes, a
+// calculated field when any data field does.
+bool DependsOn(const TField* field, const TField* changed) {
+    if (field->FieldKind() == fkLookup) {
+        for (const QString& name : field->KeyFields().split(';'))
+            if (name.trimmed().compare(changed->FieldName(), Qt::CaseInsensitive) == 0) return true;
+        return false;
+    }
+    return field->FieldKind() == fkCalculated && changed->FieldKind() == fkData;
+}
+
+} // namespace
+
 void TFieldDataLink::RecordChanged(TField* field) {
-    if (field && field != field_) return;
+    if (field && field != field_ && !(field_ && DependsOn(field_, field))) return;
     modified_ = false;
     Fire(OnDataChange);
 }

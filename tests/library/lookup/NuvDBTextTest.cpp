@@ -51,6 +51,44 @@ TEST_P(NuvDBTextShows, AFieldOfAnyDataSetLocatedByTheValue) {
     EXPECT_EQ(label.Caption(), "1");
 }
 
+TEST_P(NuvDBTextShows, NothingWhileTheLookupDataSetCannotAnswerAndFollowsItsOpening) {
+    TDataSource source;
+    source.SetDataSet(people.get());
+    TNuvDBText label;
+    label.SetDataSource(&source);
+    label.SetDataField("Lang");
+    label.SetLookupDataSet(langs.get());
+    label.SetLookupKeyField("Id");
+    label.SetLookField("Name");
+    people->Open(); // opens the lookup field's dataset, Lang
+    langs->Close();
+    GoTo(2); // the closed lookup dataset does not stop the move
+    EXPECT_EQ(label.Caption(), "");
+    langs->Open();
+    EXPECT_EQ(label.Caption(), "English");
+    const struct {
+        const char* keyField;
+        const char* lookField;
+        const char* shown;
+    } settings[] = {
+        {"Id", "Font", "Times"},
+        {"Id", "Nope", ""},
+        {"Nope", "Name", ""},
+        {"Id", "Name", "English"},
+    };
+    for (const auto& s : settings) {
+        SCOPED_TRACE(testing::Message() << s.keyField << " " << s.lookField);
+        label.SetLookupKeyField(s.keyField);
+        label.SetLookField(s.lookField);
+        EXPECT_EQ(label.Caption(), s.shown);
+        GoTo(1);
+        GoTo(2);
+        EXPECT_EQ(label.Caption(), s.shown);
+    }
+    langs->Close();
+    EXPECT_EQ(label.Caption(), "");
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, NuvDBTextShows,
                          ::testing::Values(Backend::Memory, Backend::SQLite), BackendName);
 

@@ -89,6 +89,38 @@ TEST_F(CalcLookup, EveryRecordIsCalculated) {
     EXPECT_EQ(langName->AsString(), "English");
 }
 
+TEST_F(CalcLookup, ALinkToAComputedFieldFollowsWhatItIsComputedFrom) {
+    Fill();
+    TDataSource source;
+    source.SetDataSet(&people);
+    const struct {
+        const char* field;
+        const char* changed;
+        QVariant value;
+        bool told;
+    } cases[] = {
+        {"LangName", "Lang", 2, true}, {"LangName", "Name", "x", false},
+        {"Upper", "Name", "x", true},  {"Upper", "Lang", 2, true},
+        {"Name", "Lang", 2, false},    {"Name", "Name", "x", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.field << " after " << c.changed);
+        TFieldDataLink link;
+        link.SetDataSource(&source);
+        link.SetFieldName(c.field);
+        QStringList shown;
+        link.OnDataChange = [&](QObject*) { shown << link.Field()->AsString(); };
+        people.Edit();
+        shown.clear();
+        people.FieldByName(c.changed)->SetValue(c.value);
+        EXPECT_EQ(!shown.isEmpty(), c.told);
+        if (c.told) {
+            EXPECT_EQ(shown.last(), link.Field()->AsString());
+        }
+        people.Cancel();
+    }
+}
+
 TEST_F(CalcLookup, SeveralResultAndKeyFields) {
     langName->SetLookupResultField("Name;Code");
     Fill();

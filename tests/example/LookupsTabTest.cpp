@@ -1,0 +1,58 @@
+#include "example/seed/ExampleDatabase.h"
+#include "library/core/NuvApp.h"
+#include "library/data/NuvTable.h"
+#include "platform/db/Field.h"
+#include "library/lookup/NuvDBLookupCombo.h"
+#include "library/lookup/NuvDBText.h"
+#include "library/lookup/NuvLookupEdit.h"
+#include "platform/ui/PageControl.h"
+#include "tests/example/ExampleProgramTest.h"
+
+#include <QApplication>
+#include <QTest>
+
+using namespace nuv;
+using namespace nuv::example;
+using namespace nuv::test;
+
+namespace {
+
+// The demonstration window on its Lookups tab, started as the main
+// function does on a seeded database.
+struct LookupsTab : ExampleProgramTest {
+    void SetUp() override {
+        ExampleProgramTest::SetUp();
+        const QString folder = temp.filePath("installed/Data/Paradox");
+        CreateExampleDatabase(folder);
+        Session()->SetConfigMode(cmSession);
+        Session()->AddStandardAlias("NuvExample", folder, "PARADOX");
+        Application()->CreateForm(Form1);
+        Application()->CreateForm(DM1);
+        Application()->CreateForm(Form2);
+        InitNuvApp(true);
+        Form2->Show();
+        QApplication::setActiveWindow(Form2);
+        Form2->PageControl1->SetActivePageIndex(1);
+        QCoreApplication::processEvents();
+    }
+};
+
+TEST_F(LookupsTab, TheLanguageCombosEditWindowTakesACodeAndTheFontLabelFollows) {
+    TNuvDBLookupCombo* combo = Form2->NuvDBLookupCombo2;
+    combo->SetFocus();
+    const QVariant key = combo->KeyValue();
+    QTest::keyClick(combo, Qt::Key_F2);
+    ASSERT_TRUE(combo->EditWindowVisible());
+    TNuvLookupEdit* window = combo->EditWindow();
+    EXPECT_EQ(window->Text(), key.toString()); // over the key column
+    QTest::keyClick(window->KeyTarget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(window->KeyTarget(), "5");
+    QTest::keyClick(window->KeyTarget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(combo->EditWindowVisible());
+    EXPECT_EQ(DM1->TbPeople->FieldByName("Lang")->AsInteger(), 5);
+    EXPECT_EQ(Form2->NuvDBText1->Caption(), "DejaVu Sans Mono"); // Greek's font
+    EXPECT_FALSE(combo->Focused());                              // Enter moved on
+}
+
+} // namespace
