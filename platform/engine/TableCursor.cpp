@@ -153,11 +153,14 @@ QString TTableCursor::OrderBy(bool ascending) const {
     QString nulls =
         dialect_.NullsFirst().isEmpty() ? QString() : (ascending ? " NULLS FIRST" : " NULLS LAST");
     QStringList parts;
+    // Named through the table: a column read twice (a PostgreSQL date cast
+    // to text, and as the identity) would make its bare name ambiguous.
+    const QString table = dialect_.QuoteIdentifier(table_) + '.';
     auto add = [&](const QString& column, bool text) {
         QString collate = text && orderCaseInsensitive_ && dialect_.RowIdColumn() == "rowid"
                               ? " COLLATE NOCASE"
                               : "";
-        parts << column + collate + (ascending ? "" : " DESC") + nulls;
+        parts << table + column + collate + (ascending ? "" : " DESC") + nulls;
     };
     for (int c : orderColumns_)
         add(Column(c), defs_.Items(c).DataType == ftString);

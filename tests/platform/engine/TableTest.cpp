@@ -477,3 +477,28 @@ TEST_P(TableTest, AWideFilterWalksInRowIdOrderWhereverItsRowsLie) {
         EXPECT_EQ(steps, expected.size() / 2);
     }
 }
+
+// A key of a type the engine hands over as text (a date) is read both as
+// the value and as the record's identity; neither name may stand for the
+// other when the rows are ordered by it.
+TEST_P(TableTest, ADateKeyOrdersAndNamesItsRecords) {
+    Exec("CREATE TABLE holidays (Day DATE PRIMARY KEY, Name VARCHAR(20))");
+    Exec("INSERT INTO holidays (Day, Name) VALUES ('2024-12-25', 'Christmas'), "
+         "('2024-01-01', 'New Year'), ('2024-05-01', 'Labour Day')");
+    TTable t;
+    t.SetDatabaseName(AliasName);
+    t.SetTableName("holidays");
+    t.SetIndexFieldNames("Day");
+    t.Open();
+    QStringList names;
+    for (t.First(); !t.Eof(); t.Next())
+        names << t.FieldByName("Name")->AsString();
+    EXPECT_EQ(names, QStringList({"New Year", "Labour Day", "Christmas"}));
+    ASSERT_TRUE(t.Locate("Day", QDate(2024, 5, 1)));
+    t.Edit();
+    t.FieldByName("Name")->SetAsString("May Day");
+    t.Post();
+    t.Refresh();
+    ASSERT_TRUE(t.Locate("Day", QDate(2024, 5, 1)));
+    EXPECT_EQ(t.FieldByName("Name")->AsString(), "May Day");
+}
