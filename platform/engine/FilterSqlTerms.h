@@ -16,6 +16,10 @@ struct TSqlPart {
     QVariantList values;
 };
 
+// ASCII without k and s: lowering ASCII letters (the engines' folding)
+// then folds the text as Qt does, as nothing else folds to those letters.
+bool FoldsAsTheEngineDoes(const QString& text);
+
 // The SQL of the single conditions of a filter (a comparison, a null test, a
 // Boolean field) on one engine. A part is true exactly for the records the
 // dataset's evaluation accepts and false or Null for the others; nullopt
@@ -39,12 +43,13 @@ public:
     // joined to the two. nullopt when there is none.
     std::optional<TSqlPart> PrefixRangeHint(const TFilterColumn& column, const QString& from,
                                             const QString& through) const;
-    // For a case-insensitive prefix the engine cannot select exactly (a
-    // letter outside ASCII, k or s): a condition every text that begins
-    // with it meets, which a case-insensitive index answers. nullopt when
-    // there is none.
+    // For a case-insensitive prefix the engine's folding misses (a letter
+    // outside ASCII, k or s): a condition every text that begins with it
+    // meets, which a case-insensitive index answers; exact (set when given)
+    // when it selects those texts alone. nullopt when there is none.
     std::optional<TSqlPart> CaseInsensitivePrefixSuperset(const TFilterColumn& column,
-                                                          const QString& prefix) const;
+                                                          const QString& prefix,
+                                                          bool* exact = nullptr) const;
 
 private:
     // Numbers (FilterSqlTerms.cpp).

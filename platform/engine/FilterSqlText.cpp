@@ -115,6 +115,10 @@ QList<char32_t> foldVariants(char32_t c) {
 
 } // namespace
 
+bool FoldsAsTheEngineDoes(const QString& text) {
+    return isAscii(text) && !hasFoldTarget(text);
+}
+
 QString TFilterTerms::CodePointOrdered(const TFilterColumn& column) const {
     // PostgreSQL orders by language under other collations; "C" orders by
     // code point but keeps an index on the column from serving.
@@ -228,34 +232,42 @@ std::optional<TSqlPart> TFilterTerms::PrefixRangeHint(const TFilterColumn& colum
     return PrefixHint(column, from);
 }
 
-// Letters without case (most scripts but Latin, Greek, Cyrillic and a few
-// others; digits, signs) are themselves to any folding, so the longest run
-// of them at the start is an exact prefix; else the first character in each
-// of its case forms.
+// The prefix's characters in each of the forms Qt folds alike, up to
+// kMaxPrefixForms combinations (ASCII letters count once: the engine's
+// folding takes their other case); each combination is a range of lowered
+// texts. Exact when every character was spelt out.
 std::optional<TSqlPart> TFilterTerms::CaseInsensitivePrefixSuperset(const TFilterColumn& column,
-                                                                    const QString& prefix) const {
-    if (!sqlite_ || !isPortable(prefix)) return std::nullopt;
+                                                                    const QString& prefix,
+                                                                    bool* exact) const {
+    constexpr qsizetype kMaxPrefixForms = 16;
+    if (exact) *exact = false;
+    if (prefix.isEmpty() || !isPortable(prefix)) return std::nullopt;
+    QStringList forms{QString()};
     const QList<uint> points = prefix.toUcs4();
-    qsizetype caseless = 0;
-    while (caseless < points.size() && foldVariants(points[caseless]).size() == 1)
-        ++caseless;
-    if (caseless > 0)
-        return noCasePrefixRange(
-            column.Sql,
-            QString::fromUcs4(reinterpret_cast<const char32_t*>(points.data()), caseless));
-    if (points.isEmpty()) return std::nullopt;
-    QStringList starts;
-    for (char32_t variant : foldVariants(points.front())) {
-        const QString start = asciiLower(QString::fromUcs4(&variant, 1));
-        if (!starts.contains(start)) starts << start;
+    qsizetype spelt = 0;
+    for (; spelt < points.size(); ++spelt) {
+        QStringList variants;
+        for (char32_t variant : foldVariants(points[spelt])) {
+            const QString lowered = asciiLower(QString::fromUcs4(&variant, 1));
+            if (!variants.contains(lowered)) variants << lowered;
+        }
+        if (forms.size() * variants.size() > kMaxPrefixForms) break;
+        QStringList longer;
+        for (const QString& form : std::as_const(forms))
+            for (const QString& variant : std::as_const(variants))
+                longer << form + variant;
+        forms = longer;
     }
+    if (spelt == 0) return std::nullopt;
     TSqlPart any;
-    for (const QString& start : std::as_const(starts)) {
-        const TSqlPart range = noCasePrefixRange(column.Sql, start);
-        any.text += (any.text.isEmpty() ? "(" : " OR ") + range.text;
-        any.values += range.values;
+    for (const QString& form : std::as_const(forms)) {
+        const TSqlPart part = sqlite_ ? noCasePrefixRange(column.Sql, form)
+                                      : range(AsciiLowered(column), form, prefixEnd(form));
+        any.text += (any.text.isEmpty() ? "(" : " OR ") + part.text;
+        any.values += part.values;
     }
     any.text += ")";
+    if (exact) *exact = spelt == points.size();
     return any;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/engine/EngineConsts.h"
 #include "platform/engine/EngineError.h"
 #include "platform/engine/FilterSql.h"
+#include "platform/engine/FilterSqlTerms.h"
 #include "platform/engine/SchemaCache.h"
 #include "platform/engine/SqlDialect.h"
 #include "platform/engine/SqlValues.h"
@@ -807,22 +808,31 @@ void TTableCursor::SetFilter(TRecordPredicate accept) {
     Invalidate();
 }
 
+TFilterColumn TTableCursor::FilterColumn(int c) const {
+    TFilterColumn result;
+    if (c >= 0 && layout_.BlobIndexes[c] < 0) {
+        result.Sql = Column(c);
+        result.Type = defs_.Items(c).DataType;
+        result.CodePointOrder = schema_->CodePointOrdered.contains(defs_.Items(c).Name);
+    }
+    return result;
+}
+
+QString TTableCursor::TextOf(const Row& row, int c) const {
+    const TFieldSlot& slot = layout_.DataSlots[c];
+    const char flag = row.data[size_t(slot.Offset)];
+    if (flag == TRecordBuffer::kHeldBeside) return row.StoredValue(c)->toString();
+    if (flag != TRecordBuffer::kValue) return QString();
+    return NativeToVariant(defs_.Items(c).DataType, row.data.data() + slot.Offset + 1).toString();
+}
+
 void TTableCursor::FilterChanged() {
     Invalidate();
 }
 
 bool TTableCursor::SetFilterText(const QString& text, TFilterOptions options) {
     TFilterSql sql;
-    auto column = [this](const QString& name) {
-        int c = defs_.IndexOf(name);
-        TFilterColumn result;
-        if (c >= 0 && layout_.BlobIndexes[c] < 0) {
-            result.Sql = Column(c);
-            result.Type = defs_.Items(c).DataType;
-            result.CodePointOrder = schema_->CodePointOrdered.contains(defs_.Items(c).Name);
-        }
-        return result;
-    };
+    auto column = [this](const QString& name) { return FilterColumn(defs_.IndexOf(name)); };
     const bool given = !text.trimmed().isEmpty();
     const bool taken = given && FilterToSql(text, options, db_->Driver(), column, sql);
     // Declined, the text may still narrow the rows the dataset evaluates it on.
@@ -839,6 +849,14 @@ TRecordId TTableCursor::FindRecord(const QList<int>& columns, const QVariantList
     bool ci = options.testFlag(loCaseInsensitive);
     bool sqlite = db_->Driver() == TDriverKind::SQLite;
     Where where = BaseWhere();
+    // Texts the engine's folding misses are searched for in a wider set and
+    // the rows checked here.
+    struct TextCheck {
+        int column;
+        QString text;
+        bool prefix;
+    };
+    QList<TextCheck> checks;
     for (qsizetype i = 0; i < columns.size(); ++i) {
         int c = columns[i];
         const TFieldDef& def = defs_.Items(c);
@@ -858,6 +876,16 @@ TRecordId TTableCursor::FindRecord(const QList<int>& columns, const QVariantList
             continue;
         }
         QString s = v.toString();
+        if (ci && def.DataType == ftString && !FoldsAsTheEngineDoes(s)) {
+            bool exact = false;
+            const TFilterTerms terms(db_->Driver(), foCaseInsensitive);
+            if (const std::optional<TSqlPart> wider =
+                    terms.CaseInsensitivePrefixSuperset(FilterColumn(c), s, &exact)) {
+                where.And(wider->text, wider->values);
+                if (!exact || !prefix) checks << TextCheck{c, s, prefix};
+                continue;
+            }
+        }
         if (prefix) {
             // A range, so an index (case-insensitive with COLLATE NOCASE) answers it.
             QString upper = s + HighestTextCharacter();
@@ -883,7 +911,17 @@ TRecordId TTableCursor::FindRecord(const QList<int>& columns, const QVariantList
                        !columns.isEmpty() &&
                        defs_.Items(columns.first())
                                .Name.compare(schema_->PrimaryKey.first(), Qt::CaseInsensitive) == 0;
-    if (!filter_ && orderColumns_.isEmpty() && numericIdentity_ && !byKey) {
+    auto matches = [&](const Row& row) {
+        if (!row.accepted) return false;
+        for (const TextCheck& check : std::as_const(checks)) {
+            const QString text = TextOf(row, check.column);
+            if (check.prefix ? !text.startsWith(check.text, Qt::CaseInsensitive)
+                             : text.compare(check.text, Qt::CaseInsensitive) != 0)
+                return false;
+        }
+        return true;
+    };
+    if (!filter_ && checks.isEmpty() && orderColumns_.isEmpty() && numericIdentity_ && !byKey) {
         const std::optional<TRecordId> id = FirstMatchById(where, columns.value(0, -1));
         if (!id || !SetToId(*id)) return -1;
         lastDirection_ = 0;
@@ -891,11 +929,11 @@ TRecordId TTableCursor::FindRecord(const QList<int>& columns, const QVariantList
     }
     // The first match in the current order that the filter accepts; without
     // a filter the first row is the answer.
-    int limit = filter_ ? kFirstPage : 1;
+    int limit = filter_ || !checks.isEmpty() ? kFirstPage : 1;
     std::vector<Row> rows = Select(where, true, limit);
     for (;;) {
         for (size_t i = 0; i < rows.size(); ++i) {
-            if (!rows[i].accepted) continue;
+            if (!matches(rows[i])) continue;
             page_ = {rows[i]};
             index_ = 0;
             pos_ = Pos::OnRow;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/DataCursor.h"
+#include "platform/engine/FilterSql.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -123,6 +124,10 @@ private:
     std::optional<qint64> ScanningRowsFor(int pageRows);
     void ScanPageInto(std::vector<Row>& rows, const Where& where, const QVariantList* fromKey,
                       bool forward, int limit, qint64 patience);
+    // The column as filter translation names it; a blob column's is empty.
+    TFilterColumn FilterColumn(int c) const;
+    // The text of a string column of row.
+    QString TextOf(const Row& row, int c) const;
     TRecordId IdOf(const QVariantList& identity);
     void WhereIdentity(Where& where, TRecordId id) const;
     void WhereOriginal(Where& where, const TRecordBuffer& original) const;

@@ -502,3 +502,61 @@ TEST_P(TableTest, ADateKeyOrdersAndNamesItsRecords) {
     ASSERT_TRUE(t.Locate("Day", QDate(2024, 5, 1)));
     EXPECT_EQ(t.FieldByName("Name")->AsString(), "May Day");
 }
+
+// A search without case finds what the dataset's folding matches, also
+// where the engine's own folding (ASCII letters only) would miss it: the
+// first such record in the order of the walk, in row-id and in name order.
+TEST_P(TableTest, ASearchWithoutCaseFoldsAsTheDatasetDoes) {
+    Exec("CREATE TABLE words (id INTEGER PRIMARY KEY, name VARCHAR(20))");
+    Exec(Driver() == TDriverKind::SQLite ? "CREATE INDEX words_name ON words (name COLLATE NOCASE)"
+                                         : "CREATE INDEX words_name ON words (name)");
+    const QStringList names = {"Oskar",
+                               QString::fromUtf8("ölberg"),
+                               QString::fromUtf8("Ölund"),
+                               QString::fromUtf8("Straße"),
+                               QString::fromUtf8("\u017Ftern"),
+                               QString::fromUtf8("\u212Aelvin"),
+                               "kilo",
+                               QString::fromUtf8("Σοφία"),
+                               QString::fromUtf8("σίσυφος"),
+                               QString::fromUtf8("中国"),
+                               QString::fromUtf8("中文")};
+    QStringList rows;
+    for (qsizetype i = 0; i < names.size(); ++i)
+        rows << QString("(%1, '%2')").arg(i + 1).arg(names[i]);
+    Exec("INSERT INTO words (id, name) VALUES " + rows.join(", "));
+    struct Case {
+        const char* text;
+        bool partial;
+    };
+    const Case cases[] = {{"ö", true},      {"ÖL", true},    {"st", true}, {"ST", true},
+                          {"kel", true},    {"σοφ", true},   {"ΣΊ", true}, {"中", true},
+                          {"ölund", false}, {"KILO", false}, {"zz", true}, {"öx", true}};
+    for (const bool nameOrder : {false, true}) {
+        TTable t;
+        t.SetDatabaseName(AliasName);
+        t.SetTableName("words");
+        if (nameOrder) t.SetIndexFieldNames("name");
+        t.Open();
+        QStringList walk;
+        for (t.First(); !t.Eof(); t.Next())
+            walk << t.FieldByName("name")->AsString();
+        for (const Case& c : cases) {
+            const QString text = QString::fromUtf8(c.text);
+            SCOPED_TRACE(c.text + std::string(nameOrder ? " in name order" : " in row-id order"));
+            QString expected;
+            for (const QString& name : walk)
+                if (c.partial ? name.startsWith(text, Qt::CaseInsensitive)
+                              : name.compare(text, Qt::CaseInsensitive) == 0) {
+                    expected = name;
+                    break;
+                }
+            TLocateOptions options = loCaseInsensitive;
+            if (c.partial) options |= loPartialKey;
+            EXPECT_EQ(t.Locate("name", text, options), !expected.isEmpty());
+            if (!expected.isEmpty()) {
+                EXPECT_EQ(t.FieldByName("name")->AsString(), expected);
+            }
+        }
+    }
+}
