@@ -43,6 +43,16 @@ protected:
         t.Open();
     }
     static QString Name(TDataSet& t) { return t.FieldByName("name")->AsString(); }
+    // The ids met walking forwards, and walking backwards (put in forward
+    // order).
+    static std::pair<QList<int>, QList<int>> WalkBothWays(TDataSet& t) {
+        QList<int> forward, backward;
+        for (t.First(); !t.Eof(); t.Next())
+            forward << t.FieldByName("id")->AsInteger();
+        for (t.Last(); !t.Bof(); t.Prior())
+            backward.prepend(t.FieldByName("id")->AsInteger());
+        return {forward, backward};
+    }
 };
 
 } // namespace
@@ -418,11 +428,7 @@ TEST_P(TableTest, BackwardWalkOverNullsInIndexOrderMirrorsTheForwardWalk) {
     t.SetTableName("things");
     t.SetIndexFieldNames("name");
     t.Open();
-    QList<int> forward, backward;
-    for (t.First(); !t.Eof(); t.Next())
-        forward << t.FieldByName("id")->AsInteger();
-    for (t.Last(); !t.Bof(); t.Prior())
-        backward.prepend(t.FieldByName("id")->AsInteger());
+    const auto [forward, backward] = WalkBothWays(t);
     ASSERT_EQ(forward.size(), 300);
     EXPECT_TRUE(t.FieldByName("name")->IsNull());
     EXPECT_EQ(backward, forward);
@@ -462,11 +468,7 @@ TEST_P(TableTest, AWideFilterWalksInRowIdOrderWhereverItsRowsLie) {
         t.SetFilter("name = '" + prefix + "*'");
         t.SetFiltered(true);
         t.Open();
-        QList<int> forward, backward;
-        for (t.First(); !t.Eof(); t.Next())
-            forward << t.FieldByName("id")->AsInteger();
-        for (t.Last(); !t.Bof(); t.Prior())
-            backward.prepend(t.FieldByName("id")->AsInteger());
+        const auto [forward, backward] = WalkBothWays(t);
         EXPECT_EQ(forward, expected);
         EXPECT_EQ(backward, expected);
         const int middle = expected[expected.size() / 2];
