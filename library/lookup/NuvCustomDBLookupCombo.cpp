@@ -84,11 +84,14 @@ TOnEditDataEvent TNuvCustomDBLookupCombo::EffectiveOnEditData() const {
 }
 
 QString TNuvCustomDBLookupCombo::EffectiveLookupLevelUp() const {
+    // Upper levels are no trees.
+    if (UpperLevel()) return QString();
     const TNuvLookField* field = LookField();
     return field && LookupMode() ? field->LookupLevelUp() : lookupLevelUp_;
 }
 
 QString TNuvCustomDBLookupCombo::EffectiveLookupLevelDown() const {
+    if (UpperLevel()) return QString();
     const TNuvLookField* field = LookField();
     return field && LookupMode() ? field->LookupLevelDown() : lookupLevelDown_;
 }
