@@ -29,12 +29,15 @@ void TNuvCustomDBLookupCombo::PrepareDropDown() {
             TNuvLookupLevelCol* levels = EffectiveLookupLevels();
             if (!levels || levels->Count() == 0) {
                 const QString filterKey = EffectiveLookupFilterKey();
-                if (!filterKey.isEmpty() || EffectiveOnFilter()) ApplyLookupFilter(filterKey, false);
+                if (!filterKey.isEmpty() || EffectiveOnFilter())
+                    ApplyLookupFilter(filterKey, false);
             } else {
                 // Choices at the upper levels write nothing.
-                savedDataSource_ = DataSource();
-                unbound_ = true;
-                SetDataSource(nullptr);
+                if (DataSource()) {
+                    savedDataSource_ = DataSource();
+                    unbound_ = true;
+                    SetDataSource(nullptr);
+                }
                 levelIndex_ = 0;
                 EnterLevel(true);
             }
@@ -67,8 +70,7 @@ void TNuvCustomDBLookupCombo::SetAutoDropDownWidth() {
 
 bool TNuvCustomDBLookupCombo::GoToChosenRecord() {
     TDataSet* dataSet = ListDataSet();
-    if (!ListActive() || !dataSet || !dataSet->Active() || dataSet->IsEmpty() ||
-        !KeyFieldObject())
+    if (!ListActive() || !dataSet || !dataSet->Active() || dataSet->IsEmpty() || !KeyFieldObject())
         return false;
     // The list may have scrolled its rows away from the highlighted record.
     const TNuvPopupDataList* list = NuvDataList();
@@ -145,7 +147,8 @@ void TNuvCustomDBLookupCombo::AbandonDropDown() {
     };
     dropErrors([this] { RestoreFilter(treeFilter_); });
     dropErrors([this] { RestoreFilter(levelFilter_); });
-    if (bottomSaved_ || unbound_) dropErrors([this] { LeaveLevels(); });
+    if (bottomSaved_ || unbound_)
+        dropErrors([this] { LeaveLevels(); });
     else if (levelIndex_ < 0)
         dropErrors([this] { SetKeyValue(keyAtDropDown_); });
     levelIndex_ = -1;

@@ -25,6 +25,10 @@ void TNuvCustomDBLookupCombo::SaveFilter(SavedFilter& saved, TDataSet* dataSet) 
     saved.active = true;
 }
 
+QString TNuvCustomDBLookupCombo::ActiveFilter(const SavedFilter& saved) {
+    return saved.filtered ? saved.filter : QString();
+}
+
 void TNuvCustomDBLookupCombo::RestoreFilter(SavedFilter& saved) {
     if (!saved.active) return;
     saved.active = false;
@@ -62,9 +66,9 @@ void TNuvCustomDBLookupCombo::ApplyLookupFilter(const QVariant& value, bool byVa
                     condition = filterField + NullAwareCondition(keyText, isNullInFilter);
                     break;
                 }
-                condition = AndFilter(condition, FieldCondition(names[i], key->Value(),
-                                                                key->DataType() == ftString,
-                                                                isNullInFilter));
+                condition = AndFilter(condition,
+                                      FieldCondition(names[i], key->Value(),
+                                                     key->DataType() == ftString, isNullInFilter));
             }
         }
     }
@@ -76,7 +80,7 @@ void TNuvCustomDBLookupCombo::ApplyLookupFilter(const QVariant& value, bool byVa
     if (!list) return;
     if (levelFilter_.active) RestoreFilter(levelFilter_);
     SaveFilter(levelFilter_, list);
-    list->SetFilter(AndFilter(levelFilter_.filter, condition));
+    list->SetFilter(AndFilter(ActiveFilter(levelFilter_), condition));
     list->SetFiltered(true);
 }
 

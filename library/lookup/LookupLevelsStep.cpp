@@ -4,8 +4,8 @@
 #include "library/lookup/NuvPopupDataList.h"
 #include "platform/db/DBConsts.h"
 #include "platform/db/DataSet.h"
-#include "platform/db/Field.h"
 #include "platform/db/DataSource.h"
+#include "platform/db/Field.h"
 
 namespace nuv {
 

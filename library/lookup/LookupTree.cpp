@@ -14,7 +14,7 @@ void TNuvCustomDBLookupCombo::ApplyTreeFilter(const QVariant& parentKey) {
     TField* up = list->FieldByName(levelUp);
     const bool first = !treeFilter_.active;
     if (first) SaveFilter(treeFilter_, list);
-    list->SetFilter(AndFilter(treeFilter_.filter,
+    list->SetFilter(AndFilter(ActiveFilter(treeFilter_),
                               FieldCondition(levelUp, parentKey, up->DataType() == ftString,
                                              EffectiveOptions().testFlag(foIsNullInFilter))));
     if (first) list->SetFiltered(true);
@@ -22,8 +22,8 @@ void TNuvCustomDBLookupCombo::ApplyTreeFilter(const QVariant& parentKey) {
 
 void TNuvCustomDBLookupCombo::RestoreTreeFilter(bool accept) {
     RestoreFilter(treeFilter_);
-    if (!accept && !(VarEquals(keyAtDropDown_, KeyValue()) &&
-                     keyAtDropDown_.isNull() == KeyValue().isNull()))
+    if (!accept &&
+        !(VarEquals(keyAtDropDown_, KeyValue()) && keyAtDropDown_.isNull() == KeyValue().isNull()))
         SetKeyValue(keyAtDropDown_);
 }
 

@@ -11,6 +11,8 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/FieldDefs.h"
 
+#include <QScopedValueRollback>
+
 namespace nuv {
 
 TNuvCustomDBLookupCombo::TNuvCustomDBLookupCombo(TComponentCore* owner, QWidget* parent)
@@ -132,9 +134,12 @@ void TNuvCustomDBLookupCombo::SetSearchColumn(int index) {
 // --- Close-up ---------------------------------------------------------------------
 
 void TNuvCustomDBLookupCombo::CloseUp(bool accept) {
-    if (!ListVisible()) return;
+    // Moving to another level takes the open list's dataset away, which
+    // would close it from inside.
+    if (!ListVisible() || inLevelCloseUp_) return;
     stayOpen_ = false;
     try {
+        const QScopedValueRollback busy(inLevelCloseUp_, true);
         LevelCloseUp(accept);
     } catch (...) {
         // The list closes all the same; the key stays as it was.

@@ -224,6 +224,9 @@ private:
     };
     void SaveFilter(SavedFilter& saved, TDataSet* dataSet);
     static void RestoreFilter(SavedFilter& saved);
+    // The saved filter when it was in force: a filter the application
+    // switched off stays out of the narrowed list.
+    static QString ActiveFilter(const SavedFilter& saved);
 
     bool headLine_ = true;
     TColor headColor_ = 0x00A6CAF0;
@@ -257,6 +260,7 @@ private:
     QPointer<TDataSource> savedDataSource_;
     bool immediateSelect_ = false;
     bool stayOpen_ = false;
+    bool inLevelCloseUp_ = false;
     // The press that is being handled found the combo without the focus.
     bool pressWithoutFocus_ = false;
 };
