@@ -55,33 +55,39 @@ TNuvLookField* TNuvCustomDBLookupCombo::SettingsField() const {
     return settingsField_;
 }
 
+const TNuvLookField* TNuvCustomDBLookupCombo::SettingsOf() const {
+    // Unbound for its upper levels, the combo still follows its field.
+    if (const TNuvLookField* field = LookField()) return field;
+    return unbound_ ? settingsField_.data() : nullptr;
+}
+
 TNuvLookFieldOptions TNuvCustomDBLookupCombo::EffectiveOptions() const {
-    const TNuvLookField* field = LookField();
+    const TNuvLookField* field = SettingsOf();
     return field ? field->Options() : options_;
 }
 
 int TNuvCustomDBLookupCombo::EffectiveListFieldIndex() const {
-    const TNuvLookField* field = LookField();
+    const TNuvLookField* field = SettingsOf();
     return field ? field->ListFieldIndex() : ListFieldIndex();
 }
 
 bool TNuvCustomDBLookupCombo::EffectiveHeadLine() const {
-    const TNuvLookField* field = LookField();
+    const TNuvLookField* field = SettingsOf();
     return field ? field->HeadLine() : headLine_;
 }
 
 TColor TNuvCustomDBLookupCombo::EffectiveHeadColor() const {
-    const TNuvLookField* field = LookField();
+    const TNuvLookField* field = SettingsOf();
     return field ? field->HeadColor() : headColor_;
 }
 
 TNuvSearchLimitList TNuvCustomDBLookupCombo::EffectiveSearchLimitList() const {
-    const TNuvLookField* field = LookField();
+    const TNuvLookField* field = SettingsOf();
     return field ? field->SearchLimitList() : searchLimitList_;
 }
 
 TOnEditDataEvent TNuvCustomDBLookupCombo::EffectiveOnEditData() const {
-    const TNuvLookField* field = LookField();
+    const TNuvLookField* field = SettingsOf();
     return field ? field->OnEditData() : onEditData_;
 }
 

@@ -202,6 +202,9 @@ protected:
 private:
     void PaintColumns();
     void ChooseColumnByCharacter(QChar key);
+    // The lookup field the general settings come from: the data field, or
+    // the settings field while the upper levels are shown.
+    const TNuvLookField* SettingsOf() const;
     // The upper level LevelIndex() shows, nullptr at the bottom.
     TNuvLookupLevelItem* UpperLevel() const;
     // The filter field of the level shown.

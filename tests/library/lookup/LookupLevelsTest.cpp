@@ -110,6 +110,38 @@ TEST_P(LookupLevels, AContinentChosenAboveShowsItsCountriesAndOnlyTheCountryIsWr
     EXPECT_TRUE(dialogs->AskedDialogs().isEmpty());
 }
 
+// Two upper levels: the second one filtered by the first's key. Unbound
+// on the way, the combo still takes its settings from the field.
+TEST_P(LookupLevels, EveryUpperLevelFiltersTheNextAndFollowsTheField) {
+    auto* second = static_cast<TNuvLookupLevelItem*>(countryName1->LookupLevels()->Add());
+    second->SetDataSet(conts.get());
+    second->SetFilterField("Id");
+    second->SetKeyField("Id");
+    second->SetResultFields("Id;Name");
+    countryName1->SetHeadLine(false);
+    ComboOn("CountryName1");
+    DropDown();
+    EXPECT_FALSE(List()->HeadArea());
+    Type(Qt::Key_Home);
+    Type(Qt::Key_Down);
+    Type(Qt::Key_Return);
+    EXPECT_EQ(combo->LevelIndex(), 1);
+    EXPECT_EQ(combo->DataSource(), nullptr);
+    EXPECT_FALSE(List()->HeadArea());
+    EXPECT_EQ(conts->Filter(), "Id=2");
+    EXPECT_EQ(Listed(), QStringList{"Asia"});
+    Type(Qt::Key_Return);
+    EXPECT_EQ(combo->LevelIndex(), 2);
+    EXPECT_EQ(conts->Filter(), "");
+    EXPECT_FALSE(conts->Filtered());
+    EXPECT_EQ(countries->Filter(), "Continent=2");
+    EXPECT_EQ(combo->HeadLines()->Count(), 2);
+    Type(Qt::Key_Down);
+    Type(Qt::Key_Return);
+    EXPECT_EQ(Value("Country"), 3);
+    EXPECT_FALSE(countries->Filtered());
+}
+
 TEST_P(LookupLevels, EscAtAnyLevelGivesTheBottomSettingsBackAndWritesNothing) {
     const struct {
         const char* what;
