@@ -44,9 +44,15 @@ void TNuvCustomDBLookupCombo::PrepareDropDown() {
         }
         if (!treeFilter_.active) ApplyTreeFilter(QVariant());
     } catch (...) {
-        AbandonDropDown();
+        ForgetDropDown();
         throw;
     }
+}
+
+void TNuvCustomDBLookupCombo::ForgetDropDown() {
+    AbandonDropDown();
+    settingsField_ = nullptr;
+    headLines_->Clear();
 }
 
 void TNuvCustomDBLookupCombo::SetAutoDropDownWidth() {

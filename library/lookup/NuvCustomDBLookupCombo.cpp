@@ -159,6 +159,8 @@ void TNuvCustomDBLookupCombo::CloseUp(bool accept) {
         TDBLookupComboBox::CloseUp(false);
         pendingKey_ = 0;
         DropDown();
+        // A list that could not open again (its dataset gone) ends the cycle.
+        if (!ListVisible()) ForgetDropDown();
         return;
     }
     TDBLookupComboBox::CloseUp(accept);

@@ -217,6 +217,9 @@ private:
     // bottom settings, the binding and the key as before the drop-down.
     // Errors on the way are dropped, so the one that led here goes on.
     void AbandonDropDown();
+    // AbandonDropDown, and the drop-down's settings field and head lines
+    // forgotten.
+    void ForgetDropDown();
 
     // A filter put on the list dataset, and what it replaced.
     struct SavedFilter {

@@ -332,6 +332,16 @@ TEST_P(LookupLevels, AFailingStepLeavesFiltersBindingAndRecordAsTheyWere) {
              t.countries->Open();
          },
          false},
+        {"the countries closed while the continents are shown",
+         "CountryName1",
+         {},
+         [](LookupLevelsForm& t) {
+             t.DropDown();
+             t.countries->Close();
+             t.Type(Qt::Key_Return);
+             t.countries->Open();
+         },
+         false},
         {"the continents closing at the upper level",
          "CountryName1",
          {},
