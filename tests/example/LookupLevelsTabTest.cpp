@@ -26,7 +26,7 @@ namespace {
 
 // The demonstration window on its Lookups tab, on Anna Schmidt (Europe,
 // Germany, Software engineer).
-struct LookupsTab : ExampleProgramTest {
+struct LevelsOnTheLookupsTab : ExampleProgramTest {
     TDataSet* people = nullptr;
 
     void SetUp() override {
@@ -64,7 +64,7 @@ struct LookupsTab : ExampleProgramTest {
     }
 };
 
-TEST_F(LookupsTab, TheCountryComboWalksFromTheContinentsToTheirCountries) {
+TEST_F(LevelsOnTheLookupsTab, TheCountryComboWalksFromTheContinentsToTheirCountries) {
     TNuvDBLookupCombo* combo = Form2->NuvDBLookupCombo4;
     combo->SetFocus();
     QTest::keyClick(combo, Qt::Key_Down, Qt::AltModifier);
@@ -78,7 +78,7 @@ TEST_F(LookupsTab, TheCountryComboWalksFromTheContinentsToTheirCountries) {
     EXPECT_EQ(people->FieldByName("Continent")->AsInteger(), 1);
 }
 
-TEST_F(LookupsTab, TheProfessionComboShowsTheRootsThenTheirChildren) {
+TEST_F(LevelsOnTheLookupsTab, TheProfessionComboShowsTheRootsThenTheirChildren) {
     TNuvDBLookupCombo* combo = Form2->NuvDBLookupCombo1;
     combo->SetFocus();
     QTest::keyClick(combo, Qt::Key_Down, Qt::AltModifier);
@@ -91,7 +91,7 @@ TEST_F(LookupsTab, TheProfessionComboShowsTheRootsThenTheirChildren) {
     EXPECT_EQ(people->FieldByName("Prof")->AsInteger(), 7);
 }
 
-TEST_F(LookupsTab, TheFilteredCountryComboFollowsTheContinentTypedBesideIt) {
+TEST_F(LevelsOnTheLookupsTab, TheFilteredCountryComboFollowsTheContinentTypedBesideIt) {
     auto* continent = qobject_cast<TDBEdit*>(Form2->FindComponent("NuvDBEdit2")->AsObject());
     ASSERT_TRUE(continent);
     continent->SetFocus();
