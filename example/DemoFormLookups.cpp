@@ -6,6 +6,7 @@
 #include "library/lookup/NuvDBLookupCombo.h"
 #include "library/lookup/NuvDBText.h"
 #include "platform/db/DataSource.h"
+#include "platform/dbui/DBEdit.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PageControl.h"
@@ -102,7 +103,14 @@ void TForm2::FillLookupsTab() {
     AddLabel(this, "Ctrl+Enter or Ctrl+LButton - immediate selection", {8, 228, 290, 14});
 
     AddLabel(this, "Filters", {8, 248, 250, 16}, true);
-    NuvDBLookupCombo3 = AddLookupCombo("NuvDBLookupCombo3", {8, 266, 250, 21});
+    // The continent the country list is limited to (the platform's edit
+    // until the record unit's own exists).
+    auto* continent = new TDBEdit(this, TabLookups);
+    continent->SetName("NuvDBEdit2");
+    continent->SetBounds(8, 266, 40, 21);
+    continent->SetDataSource(DataSource1);
+    continent->SetDataField("Continent");
+    NuvDBLookupCombo3 = AddLookupCombo("NuvDBLookupCombo3", {52, 266, 206, 21});
     NuvDBLookupCombo3->SetDataSource(DataSource1);
     NuvDBLookupCombo3->SetDataField("CountryName2");
     AddLabel(this,

@@ -1,5 +1,6 @@
 #include "library/core/NuvUtils.h"
 #include "library/data/FieldHelpers.h"
+#include "library/lookup/LookupLevels.h"
 #include "library/lookup/NuvCustomDBLookupCombo.h"
 #include "library/lookup/NuvLookField.h"
 #include "library/lookup/NuvPopupDataList.h"
@@ -22,14 +23,36 @@ void TNuvCustomDBLookupCombo::PrepareDropDown() {
         settingsField_ = field;
         if (field->ListFieldIndex() != ListFieldIndex()) SetSearchColumn(field->ListFieldIndex());
     }
-    if (levelIndex_ < 0 /* and no tree filter is active */) {
-        keyAtDropDown_ = KeyValue();
-        // Without levels: ApplyLookupFilter (filter key) when there is a
-        // filter key or an OnFilter handler. With levels: unbind, enter
-        // level 0.
+    try {
+        if (levelIndex_ < 0 && !treeFilter_.active) {
+            keyAtDropDown_ = KeyValue();
+            TNuvLookupLevelCol* levels = EffectiveLookupLevels();
+            if (!levels || levels->Count() == 0) {
+                const QString filterKey = EffectiveLookupFilterKey();
+                if (!filterKey.isEmpty() || EffectiveOnFilter())
+                    ApplyLookupFilter(filterKey, false);
+            } else {
+                // Choices at the upper levels write nothing.
+                if (DataSource()) {
+                    savedDataSource_ = DataSource();
+                    unbound_ = true;
+                    SetDataSource(nullptr);
+                }
+                levelIndex_ = 0;
+                EnterLevel(true);
+            }
+        }
+        if (!treeFilter_.active) ApplyTreeFilter(QVariant());
+    } catch (...) {
+        ForgetDropDown();
+        throw;
     }
-    // When no tree filter is active: ApplyTreeFilter (the records without
-    // parent).
+}
+
+void TNuvCustomDBLookupCombo::ForgetDropDown() {
+    AbandonDropDown();
+    settingsField_ = nullptr;
+    headLines_->Clear();
 }
 
 void TNuvCustomDBLookupCombo::SetAutoDropDownWidth() {
@@ -51,28 +74,90 @@ void TNuvCustomDBLookupCombo::SetAutoDropDownWidth() {
     SetDropDownWidth(zeroWidth * (columns + 3));
 }
 
-void TNuvCustomDBLookupCombo::LevelCloseUp(bool accept) {
-    Q_UNUSED(accept);
-    if (TNuvPopupDataList* list = NuvDataList()) list->SetSearchText(QString());
+bool TNuvCustomDBLookupCombo::GoToChosenRecord() {
     TDataSet* dataSet = ListDataSet();
-    if (dataSet && dataSet->Active() && !dataSet->IsEmpty()) {
-        // The chosen record's key (Key) is what tree steps and levels go on
-        // with; its columns become a head line.
-        QStringList texts;
-        for (TField* column : ListFields()) {
-            QString text = column->DisplayText();
-            if (text.size() > column->DisplayWidth()) text.truncate(column->DisplayWidth());
-            texts << text;
-        }
-        headLines_->Add(texts.join(':'));
+    if (!ListActive() || !dataSet || !dataSet->Active() || dataSet->IsEmpty() || !KeyFieldObject())
+        return false;
+    // The list may have scrolled its rows away from the highlighted record.
+    const TNuvPopupDataList* list = NuvDataList();
+    const QVariant chosen = list ? list->KeyValue() : QVariant();
+    if (!chosen.isNull()) LocateKey(chosen);
+    return true;
+}
+
+void TNuvCustomDBLookupCombo::AddHeadLine() {
+    QStringList texts;
+    for (TField* column : ListFields()) {
+        QString text = column->DisplayText();
+        if (text.size() > column->DisplayWidth()) text.truncate(column->DisplayWidth());
+        texts << text;
     }
-    // An active tree filter: show the chosen record's children and stay
-    // open (unless chosen at once), else RestoreTreeFilter.
+    headLines_->Add(texts.join(':'));
+}
+
+void TNuvCustomDBLookupCombo::LevelCloseUp(bool accept) {
+    try {
+        if (TNuvPopupDataList* list = NuvDataList()) list->SetSearchText(QString());
+        QVariant key;
+        if (GoToChosenRecord()) {
+            key = KeyFieldObject()->Value();
+            AddHeadLine();
+        }
+        if (treeFilter_.active) {
+            if (accept && !immediateSelect_) {
+                ApplyTreeFilter(key);
+                TDataSet* dataSet = ListDataSet();
+                if (dataSet && !dataSet->IsEmpty()) {
+                    pendingKey_ = 0;
+                    stayOpen_ = true;
+                    return;
+                }
+            }
+            RestoreTreeFilter(accept);
+        }
+        immediateSelect_ = false;
+        RestoreLookupFilter();
+        if (levelIndex_ < 0) return;
+        const int levelCount = EffectiveLookupLevels() ? EffectiveLookupLevels()->Count() : 0;
+        if (!accept) {
+            if (levelIndex_ < levelCount) LeaveLevels();
+            levelIndex_ = -1;
+            return;
+        }
+        if (levelIndex_ >= levelCount) {
+            levelIndex_ = -1;
+            return;
+        }
+        ++levelIndex_;
+        if (levelIndex_ >= levelCount)
+            LeaveLevels();
+        else
+            EnterLevel(false);
+        ApplyLookupFilter(key, true);
+        stayOpen_ = true;
+    } catch (...) {
+        AbandonDropDown();
+        throw;
+    }
+}
+
+void TNuvCustomDBLookupCombo::AbandonDropDown() {
+    stayOpen_ = false;
     immediateSelect_ = false;
-    // RestoreLookupFilter.
-    if (levelIndex_ < 0) return;
-    // At an upper level: LeaveLevels on Esc; else the next level, filtered
-    // by Key, and stay open.
+    // The tree's filter was put on after the level's.
+    auto dropErrors = [](auto step) {
+        try {
+            step();
+        } catch (...) {
+        }
+    };
+    dropErrors([this] { RestoreFilter(treeFilter_); });
+    dropErrors([this] { RestoreFilter(levelFilter_); });
+    if (bottomSaved_ || unbound_)
+        dropErrors([this] { LeaveLevels(); });
+    else if (levelIndex_ < 0)
+        dropErrors([this] { SetKeyValue(keyAtDropDown_); });
+    levelIndex_ = -1;
 }
 
 } // namespace nuv

@@ -11,6 +11,8 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/FieldDefs.h"
 
+#include <QScopedValueRollback>
+
 namespace nuv {
 
 TNuvCustomDBLookupCombo::TNuvCustomDBLookupCombo(TComponentCore* owner, QWidget* parent)
@@ -53,42 +55,51 @@ TNuvLookField* TNuvCustomDBLookupCombo::SettingsField() const {
     return settingsField_;
 }
 
+const TNuvLookField* TNuvCustomDBLookupCombo::SettingsOf() const {
+    // Unbound for its upper levels, the combo still follows its field.
+    if (const TNuvLookField* field = LookField()) return field;
+    return unbound_ ? settingsField_.data() : nullptr;
+}
+
 TNuvLookFieldOptions TNuvCustomDBLookupCombo::EffectiveOptions() const {
-    const TNuvLookField* field = LookField();
+    const TNuvLookField* field = SettingsOf();
     return field ? field->Options() : options_;
 }
 
 int TNuvCustomDBLookupCombo::EffectiveListFieldIndex() const {
-    const TNuvLookField* field = LookField();
+    const TNuvLookField* field = SettingsOf();
     return field ? field->ListFieldIndex() : ListFieldIndex();
 }
 
 bool TNuvCustomDBLookupCombo::EffectiveHeadLine() const {
-    const TNuvLookField* field = LookField();
+    const TNuvLookField* field = SettingsOf();
     return field ? field->HeadLine() : headLine_;
 }
 
 TColor TNuvCustomDBLookupCombo::EffectiveHeadColor() const {
-    const TNuvLookField* field = LookField();
+    const TNuvLookField* field = SettingsOf();
     return field ? field->HeadColor() : headColor_;
 }
 
 TNuvSearchLimitList TNuvCustomDBLookupCombo::EffectiveSearchLimitList() const {
-    const TNuvLookField* field = LookField();
+    const TNuvLookField* field = SettingsOf();
     return field ? field->SearchLimitList() : searchLimitList_;
 }
 
 TOnEditDataEvent TNuvCustomDBLookupCombo::EffectiveOnEditData() const {
-    const TNuvLookField* field = LookField();
+    const TNuvLookField* field = SettingsOf();
     return field ? field->OnEditData() : onEditData_;
 }
 
 QString TNuvCustomDBLookupCombo::EffectiveLookupLevelUp() const {
+    // Upper levels are no trees.
+    if (UpperLevel()) return QString();
     const TNuvLookField* field = LookField();
     return field && LookupMode() ? field->LookupLevelUp() : lookupLevelUp_;
 }
 
 QString TNuvCustomDBLookupCombo::EffectiveLookupLevelDown() const {
+    if (UpperLevel()) return QString();
     const TNuvLookField* field = LookField();
     return field && LookupMode() ? field->LookupLevelDown() : lookupLevelDown_;
 }
@@ -129,9 +140,12 @@ void TNuvCustomDBLookupCombo::SetSearchColumn(int index) {
 // --- Close-up ---------------------------------------------------------------------
 
 void TNuvCustomDBLookupCombo::CloseUp(bool accept) {
-    if (!ListVisible()) return;
+    // Moving to another level takes the open list's dataset away, which
+    // would close it from inside.
+    if (!ListVisible() || inLevelCloseUp_) return;
     stayOpen_ = false;
     try {
+        const QScopedValueRollback busy(inLevelCloseUp_, true);
         LevelCloseUp(accept);
     } catch (...) {
         // The list closes all the same; the key stays as it was.
@@ -145,6 +159,8 @@ void TNuvCustomDBLookupCombo::CloseUp(bool accept) {
         TDBLookupComboBox::CloseUp(false);
         pendingKey_ = 0;
         DropDown();
+        // A list that could not open again (its dataset gone) ends the cycle.
+        if (!ListVisible()) ForgetDropDown();
         return;
     }
     TDBLookupComboBox::CloseUp(accept);

@@ -13,6 +13,7 @@ namespace nuv {
 class TFiler;
 class TNuvLookField;
 class TNuvLookupLevelCol;
+class TNuvLookupLevelItem;
 class TNuvPopupDataList;
 class TStringList;
 
@@ -92,8 +93,14 @@ public:
     void SetHeadText(const QString& text) { headText_ = text; }
     // One line per level or tree step chosen since the drop-down.
     TStringList* HeadLines() const { return headLines_.get(); }
-    // -1: the bottom level (the combo's own list).
+    // -1: the bottom level (the combo's own list); 0 up to the number of
+    // levels - 1: that upper level is shown; beyond: the bottom list
+    // reached through the levels.
     int LevelIndex() const { return levelIndex_; }
+    // A level filter (filter key, OnFilter, the key chosen above) or a tree
+    // filter (the children of one record) narrows the list dataset.
+    bool LevelFilterActive() const { return levelFilter_.active; }
+    bool TreeFilterActive() const { return treeFilter_.active; }
 
     // The data field when it is a TNuvLookField (of any kind).
     TNuvLookField* LookField() const;
@@ -168,6 +175,25 @@ protected:
     // DropDownWidth from the columns' display widths (foAutoDropDownWidth).
     void SetAutoDropDownWidth();
 
+    // Narrows the list dataset by the effective filter field: to value
+    // (byValue: a key chosen at the level above), or to the values of the
+    // data field's dataset fields that value names (the filter key), joined
+    // with the OnFilter text at the bottom level. The dataset's Filter and
+    // Filtered are saved first; a filter the dataset refuses raises with
+    // them saved (RestoreLookupFilter gives them back).
+    void ApplyLookupFilter(const QVariant& value, bool byValue);
+    // Shows the records whose level-up field holds parentKey (Null: the
+    // roots). Nothing without a level-up field; a missing one raises.
+    void ApplyTreeFilter(const QVariant& parentKey);
+    void RestoreLookupFilter();
+    // Without accepting, KeyValue returns to the key at drop-down.
+    void RestoreTreeFilter(bool accept);
+    // Shows the upper level LevelIndex(); first: the bottom settings are
+    // saved before.
+    void EnterLevel(bool first);
+    // The bottom settings and the binding back.
+    void LeaveLevels();
+
     // The key of an Enter pressed while the list was open (0: none): it
     // becomes a Tab once the list has closed.
     quint16 pendingKey_ = 0;
@@ -176,6 +202,37 @@ protected:
 private:
     void PaintColumns();
     void ChooseColumnByCharacter(QChar key);
+    // The lookup field the general settings come from: the data field, or
+    // the settings field while the upper levels are shown.
+    const TNuvLookField* SettingsOf() const;
+    // The upper level LevelIndex() shows, nullptr at the bottom.
+    TNuvLookupLevelItem* UpperLevel() const;
+    // The filter field of the level shown.
+    QString LevelFilterField() const;
+    // The record chosen in the open list becomes the list dataset's
+    // current one; false when there is none.
+    bool GoToChosenRecord();
+    void AddHeadLine();
+    // After a failure inside a drop-down or close-up: the filters, the
+    // bottom settings, the binding and the key as before the drop-down.
+    // Errors on the way are dropped, so the one that led here goes on.
+    void AbandonDropDown();
+    // AbandonDropDown, and the drop-down's settings field and head lines
+    // forgotten.
+    void ForgetDropDown();
+
+    // A filter put on the list dataset, and what it replaced.
+    struct SavedFilter {
+        bool active = false;
+        QPointer<TDataSet> dataSet;
+        QString filter;
+        bool filtered = false;
+    };
+    void SaveFilter(SavedFilter& saved, TDataSet* dataSet);
+    static void RestoreFilter(SavedFilter& saved);
+    // The saved filter when it was in force: a filter the application
+    // switched off stays out of the narrowed list.
+    static QString ActiveFilter(const SavedFilter& saved);
 
     bool headLine_ = true;
     TColor headColor_ = 0x00A6CAF0;
@@ -198,8 +255,18 @@ private:
     int levelIndex_ = -1;
     QPointer<TNuvLookField> settingsField_;
     QVariant keyAtDropDown_;
+    SavedFilter levelFilter_;
+    SavedFilter treeFilter_;
+    // The bottom settings while an upper level is shown.
+    bool bottomSaved_ = false;
+    QString savedListField_;
+    QString savedKeyField_;
+    QPointer<TDataSource> savedListSource_;
+    bool unbound_ = false;
+    QPointer<TDataSource> savedDataSource_;
     bool immediateSelect_ = false;
     bool stayOpen_ = false;
+    bool inLevelCloseUp_ = false;
     // The press that is being handled found the combo without the focus.
     bool pressWithoutFocus_ = false;
 };

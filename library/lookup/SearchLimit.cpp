@@ -7,17 +7,11 @@
 
 namespace nuv {
 
-namespace {
-
-// Names with blanks or signs in them are bracketed, as the filter parser
-// reads them.
 QString FilterFieldName(const QString& name) {
     for (QChar c : name)
         if (!c.isLetterOrNumber() && c != u'_') return "[" + name + "]";
     return name;
 }
-
-} // namespace
 
 QString PrefixFilterText(const QString& fieldName, const QString& text) {
     return FilterFieldName(fieldName) + "=" + QuotedFilterValue(text + "*");

@@ -7,6 +7,10 @@
 // cannot change what the filter does.
 namespace nuv {
 
+// The name as the filter parser reads it: bracketed when it holds blanks
+// or signs.
+QString FilterFieldName(const QString& name);
+
 // name = 'text*': the records whose field begins with text. Only the
 // trailing asterisk is a wildcard; asterisks typed inside text match
 // themselves.
