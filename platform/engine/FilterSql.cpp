@@ -4,6 +4,7 @@
 #include "platform/db/TextOrder.h"
 #include "platform/engine/FilterSqlTerms.h"
 
+#include <algorithm>
 #include <iterator>
 #include <optional>
 #include <vector>
@@ -51,7 +52,12 @@ public:
             const bool all = (c.kind == Condition::Kind::And) != negated;
             Formula joined;
             joined.kind = all ? Formula::Kind::All : Formula::Kind::Any;
+            std::vector<const Condition*> terms, paired;
+            for (const auto& term : c.terms)
+                terms.push_back(term.get());
+            if (all && !negated) SpeltPrefixRanges(terms, joined, paired);
             for (const auto& term : c.terms) {
+                if (std::find(paired.begin(), paired.end(), term.get()) != paired.end()) continue;
                 std::optional<Formula> part = Translate(*term, negated);
                 if (!part) return std::nullopt;
                 if (part->kind == joined.kind)
@@ -60,7 +66,7 @@ public:
                 else
                     joined.parts.push_back(std::move(*part));
             }
-            if (all && !negated) AddPrefixRangeHints(c, joined);
+            if (all && !negated) AddPrefixRangeHints(terms, joined, paired);
             return joined;
         }
         case Condition::Kind::IsNull:
@@ -85,22 +91,14 @@ public:
             return std::nullopt;
         return StringSuperset(field.text, literal.text.chopped(1));
     }
-    std::vector<Formula>
-    PrefixRangeSupersets(const std::vector<const Condition*>& conjuncts) const {
+    std::vector<Formula> PrefixRangeSupersets(const std::vector<const Condition*>& terms) const {
         std::vector<Formula> found;
-        for (const Condition* from : conjuncts)
-            for (const Condition* through : conjuncts) {
-                const auto low = Bound(*from), high = Bound(*through);
-                if (!low || !high || low->op != CompareOp::GreaterEqual ||
-                    high->op != CompareOp::LessEqual ||
-                    low->field.compare(high->field, Qt::CaseInsensitive) != 0 ||
-                    high->text != low->text + HighestTextCharacter())
-                    continue;
-                if (std::optional<TSqlPart> superset = StringSuperset(low->field, low->text)) {
-                    Formula f;
-                    f.term = std::move(*superset);
-                    found.push_back(std::move(f));
-                }
+        for (const PrefixRange& r : PrefixRanges(terms))
+            if (std::optional<TSqlPart> superset =
+                    terms_.CaseInsensitivePrefixSuperset(r.column, r.text)) {
+                Formula f;
+                f.term = std::move(*superset);
+                found.push_back(std::move(f));
             }
         return found;
     }
@@ -136,39 +134,60 @@ private:
         return f;
     }
 
-    // "F >= 'T' and F <= 'T<highest character>'" selects the texts that
-    // begin with T; what the engine's case-insensitive index knows of them
-    // joins the two, so that index can answer.
-    void AddPrefixRangeHints(const Condition& c, Formula& joined) const {
-        struct Bound {
-            QString field, text;
-            CompareOp op;
-        };
-        std::vector<Bound> bounds;
-        for (const auto& term : c.terms) {
-            if (term->kind != Condition::Kind::Compare) continue;
-            const bool fieldFirst = term->left.kind == Operand::Kind::Field;
-            const Operand& field = fieldFirst ? term->left : term->right;
-            const Operand& literal = fieldFirst ? term->right : term->left;
-            const CompareOp op = fieldFirst ? term->op : filter::Mirrored(term->op);
-            if (field.kind == Operand::Kind::Field && literal.kind == Operand::Kind::String &&
-                (op == CompareOp::GreaterEqual || op == CompareOp::LessEqual))
-                bounds.push_back({field.text, literal.text, op});
-        }
-        for (const Bound& from : bounds) {
-            if (from.op != CompareOp::GreaterEqual) continue;
-            for (const Bound& through : bounds) {
-                if (through.op != CompareOp::LessEqual ||
-                    through.field.compare(from.field, Qt::CaseInsensitive) != 0)
+    // "F >= 'T' and F <= 'T<highest character>'" among terms: the texts
+    // that begin with T (up to that character).
+    struct PrefixRange {
+        const Condition* from;
+        const Condition* through;
+        TFilterColumn column;
+        QString text;
+    };
+    std::vector<PrefixRange> PrefixRanges(const std::vector<const Condition*>& terms) const {
+        std::vector<PrefixRange> found;
+        for (const Condition* low : terms)
+            for (const Condition* high : terms) {
+                const auto from = Bound(*low), through = Bound(*high);
+                if (!from || !through || from->op != CompareOp::GreaterEqual ||
+                    through->op != CompareOp::LessEqual ||
+                    through->field.compare(from->field, Qt::CaseInsensitive) != 0 ||
+                    through->text != from->text + HighestTextCharacter())
                     continue;
-                const std::optional<TFilterColumn> column = ColumnNamed(from.field);
-                if (!column || column->Type != ftString) continue;
-                if (std::optional<TSqlPart> hint =
-                        terms_.PrefixRangeHint(*column, from.text, through.text)) {
-                    Formula f;
-                    f.term = std::move(*hint);
-                    joined.parts.push_back(std::move(f));
-                }
+                const std::optional<TFilterColumn> column = ColumnNamed(from->field);
+                if (column && column->Type == ftString && !from->text.isEmpty())
+                    found.push_back({low, high, *column, from->text});
+            }
+        return found;
+    }
+
+    // Without case, such a pair spelt out in its case forms selects those
+    // texts exactly, through the case-insensitive index alone.
+    void SpeltPrefixRanges(const std::vector<const Condition*>& terms, Formula& joined,
+                           std::vector<const Condition*>& paired) const {
+        if (!terms_.Options().testFlag(foCaseInsensitive)) return;
+        for (const PrefixRange& r : PrefixRanges(terms)) {
+            bool exact = false;
+            std::optional<TSqlPart> spelt =
+                terms_.CaseInsensitivePrefixSuperset(r.column, r.text, &exact, true);
+            if (!spelt || !exact) continue;
+            Formula f;
+            f.term = std::move(*spelt);
+            joined.parts.push_back(std::move(f));
+            paired.push_back(r.from);
+            paired.push_back(r.through);
+        }
+    }
+
+    // Otherwise what the engine's case-insensitive index knows of those
+    // texts joins the pair, so that index can answer.
+    void AddPrefixRangeHints(const std::vector<const Condition*>& terms, Formula& joined,
+                             const std::vector<const Condition*>& paired) const {
+        for (const PrefixRange& r : PrefixRanges(terms)) {
+            if (std::find(paired.begin(), paired.end(), r.from) != paired.end()) continue;
+            if (std::optional<TSqlPart> hint =
+                    terms_.PrefixRangeHint(r.column, r.text, r.text + HighestTextCharacter())) {
+                Formula f;
+                f.term = std::move(*hint);
+                joined.parts.push_back(std::move(f));
             }
         }
     }

@@ -46,10 +46,13 @@ public:
     // For a case-insensitive prefix the engine's folding misses (a letter
     // outside ASCII, k or s): a condition every text that begins with it
     // meets, which a case-insensitive index answers; exact (set when given)
-    // when it selects those texts alone. nullopt when there is none.
+    // when it selects those texts alone. throughHighest: the texts from
+    // prefix up to prefix + HighestTextCharacter() instead. nullopt when
+    // there is none.
     std::optional<TSqlPart> CaseInsensitivePrefixSuperset(const TFilterColumn& column,
                                                           const QString& prefix,
-                                                          bool* exact = nullptr) const;
+                                                          bool* exact = nullptr,
+                                                          bool throughHighest = false) const;
 
 private:
     // Numbers (FilterSqlTerms.cpp).

@@ -172,15 +172,19 @@ std::optional<TSqlPart> TFilterTerms::TextWithLiteral(const TFilterColumn& colum
 // two others (KELVIN SIGN and LONG S, folding to k and s) can match it.
 std::optional<TSqlPart> TFilterTerms::CaseInsensitiveText(const TFilterColumn& column, CompareOp op,
                                                           const QString& text, bool prefix) const {
+    if (prefix) {
+        // Without k and s, lowering ASCII letters is the dataset's folding,
+        // so a case-insensitive index answers the prefix; other prefixes
+        // spelt out in their case forms, as long as they are few.
+        if (FoldsAsTheEngineDoes(text))
+            if (std::optional<TSqlPart> indexed = PrefixHint(column, text)) return indexed;
+        bool exact = false;
+        std::optional<TSqlPart> spelt = CaseInsensitivePrefixSuperset(column, text, &exact);
+        if (spelt && exact) return spelt;
+    }
     if (!isAsciiUpToHighest(text)) return std::nullopt;
     const QString& c = column.Sql;
-    if (prefix) {
-        if (!isAscii(text)) return std::nullopt; // substr counts characters
-        // Without k and s, lowering ASCII letters is the dataset's folding,
-        // so a case-insensitive index answers the prefix.
-        if (!hasFoldTarget(text))
-            if (std::optional<TSqlPart> indexed = PrefixHint(column, text)) return indexed;
-    }
+    if (prefix && !isAscii(text)) return std::nullopt; // substr counts characters
     QString subject, mark = "?";
     QString value = text;
     if (sqlite_) {
@@ -235,10 +239,13 @@ std::optional<TSqlPart> TFilterTerms::PrefixRangeHint(const TFilterColumn& colum
 // The prefix's characters in each of the forms Qt folds alike, up to
 // kMaxPrefixForms combinations (ASCII letters count once: the engine's
 // folding takes their other case); each combination is a range of lowered
-// texts. Exact when every character was spelt out.
+// texts. Exact when every character was spelt out. PostgreSQL may hold
+// texts in an encoding without a form (KELVIN SIGN for k): a form beyond
+// Latin-1 that the prefix does not name itself leaves it to the dataset.
 std::optional<TSqlPart> TFilterTerms::CaseInsensitivePrefixSuperset(const TFilterColumn& column,
                                                                     const QString& prefix,
-                                                                    bool* exact) const {
+                                                                    bool* exact,
+                                                                    bool throughHighest) const {
     constexpr qsizetype kMaxPrefixForms = 16;
     if (exact) *exact = false;
     if (prefix.isEmpty() || !isPortable(prefix)) return std::nullopt;
@@ -248,6 +255,7 @@ std::optional<TSqlPart> TFilterTerms::CaseInsensitivePrefixSuperset(const TFilte
     for (; spelt < points.size(); ++spelt) {
         QStringList variants;
         for (char32_t variant : foldVariants(points[spelt])) {
+            if (!sqlite_ && variant > 0xFF && !points.contains(variant)) return std::nullopt;
             const QString lowered = asciiLower(QString::fromUcs4(&variant, 1));
             if (!variants.contains(lowered)) variants << lowered;
         }
@@ -259,15 +267,23 @@ std::optional<TSqlPart> TFilterTerms::CaseInsensitivePrefixSuperset(const TFilte
         forms = longer;
     }
     if (spelt == 0) return std::nullopt;
+    const bool whole = spelt == points.size();
+    const QString subject = sqlite_ ? column.Sql : AsciiLowered(column);
+    const QString mark = sqlite_ ? "? COLLATE NOCASE" : "?";
     TSqlPart any;
     for (const QString& form : std::as_const(forms)) {
-        const TSqlPart part = sqlite_ ? noCasePrefixRange(column.Sql, form)
-                                      : range(AsciiLowered(column), form, prefixEnd(form));
+        TSqlPart part;
+        if (whole && throughHighest)
+            part = TSqlPart{"(" + subject + " >= " + mark + " AND " + subject + " <= " + mark + ")",
+                            {form, form + HighestTextCharacter()}};
+        else
+            part = sqlite_ ? noCasePrefixRange(column.Sql, form)
+                           : range(subject, form, prefixEnd(form));
         any.text += (any.text.isEmpty() ? "(" : " OR ") + part.text;
         any.values += part.values;
     }
     any.text += ")";
-    if (exact) *exact = spelt == points.size();
+    if (exact) *exact = whole;
     return any;
 }
 

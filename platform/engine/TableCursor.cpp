@@ -879,12 +879,12 @@ TRecordId TTableCursor::FindRecord(const QList<int>& columns, const QVariantList
         if (ci && def.DataType == ftString && !FoldsAsTheEngineDoes(s)) {
             bool exact = false;
             const TFilterTerms terms(db_->Driver(), foCaseInsensitive);
-            if (const std::optional<TSqlPart> wider =
-                    terms.CaseInsensitivePrefixSuperset(FilterColumn(c), s, &exact)) {
-                where.And(wider->text, wider->values);
-                if (!exact || !prefix) checks << TextCheck{c, s, prefix};
-                continue;
-            }
+            const std::optional<TSqlPart> wider =
+                terms.CaseInsensitivePrefixSuperset(FilterColumn(c), s, &exact);
+            // Without one (forms the engine may not hold), every row is checked.
+            if (wider) where.And(wider->text, wider->values);
+            if (!exact || !prefix) checks << TextCheck{c, s, prefix};
+            continue;
         }
         if (prefix) {
             // A range, so an index (case-insensitive with COLLATE NOCASE) answers it.
