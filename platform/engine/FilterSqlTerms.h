@@ -53,6 +53,11 @@ public:
                                                           const QString& prefix,
                                                           bool* exact = nullptr,
                                                           bool throughHighest = false) const;
+    // One range holding those of CaseInsensitivePrefixSuperset, which an
+    // index seeks in its order (the forms' "or" would be gathered and
+    // sorted).
+    std::optional<TSqlPart> CaseInsensitivePrefixBounds(const TFilterColumn& column,
+                                                        const QString& prefix) const;
 
 private:
     // Numbers (FilterSqlTerms.cpp).
@@ -62,6 +67,7 @@ private:
                              const TFilterColumn& right) const;
     QString AsDouble(const TFilterColumn& column) const;
     // Text (FilterSqlText.cpp).
+    std::optional<QStringList> SpeltForms(const QString& prefix, bool& whole) const;
     std::optional<TSqlPart> TextWithLiteral(const TFilterColumn& column, filter::CompareOp op,
                                             const filter::Operand& literal) const;
     std::optional<TSqlPart> CaseInsensitiveText(const TFilterColumn& column, filter::CompareOp op,

@@ -2,6 +2,7 @@
 #include "platform/engine/FilterSqlTerms.h"
 
 #include <QMultiHash>
+#include <algorithm>
 
 namespace nuv {
 
@@ -238,16 +239,13 @@ std::optional<TSqlPart> TFilterTerms::PrefixRangeHint(const TFilterColumn& colum
 
 // The prefix's characters in each of the forms Qt folds alike, up to
 // kMaxPrefixForms combinations (ASCII letters count once: the engine's
-// folding takes their other case); each combination is a range of lowered
-// texts. Exact when every character was spelt out. PostgreSQL may hold
-// texts in an encoding without a form (KELVIN SIGN for k): a form beyond
-// Latin-1 that the prefix does not name itself leaves it to the dataset.
-std::optional<TSqlPart> TFilterTerms::CaseInsensitivePrefixSuperset(const TFilterColumn& column,
-                                                                    const QString& prefix,
-                                                                    bool* exact,
-                                                                    bool throughHighest) const {
+// folding takes their other case), lowered; whole when every character was
+// spelt out. PostgreSQL may hold texts in an encoding without a form
+// (KELVIN SIGN for k): a form beyond Latin-1 that the prefix does not name
+// itself leaves it to the dataset (nullopt).
+std::optional<QStringList> TFilterTerms::SpeltForms(const QString& prefix, bool& whole) const {
     constexpr qsizetype kMaxPrefixForms = 16;
-    if (exact) *exact = false;
+    whole = false;
     if (prefix.isEmpty() || !isPortable(prefix)) return std::nullopt;
     QStringList forms{QString()};
     const QList<uint> points = prefix.toUcs4();
@@ -267,11 +265,25 @@ std::optional<TSqlPart> TFilterTerms::CaseInsensitivePrefixSuperset(const TFilte
         forms = longer;
     }
     if (spelt == 0) return std::nullopt;
-    const bool whole = spelt == points.size();
+    whole = spelt == points.size();
+    std::sort(forms.begin(), forms.end(),
+              [](const QString& a, const QString& b) { return CompareTextByCodePoint(a, b) < 0; });
+    return forms;
+}
+
+// Each form a range of lowered texts.
+std::optional<TSqlPart> TFilterTerms::CaseInsensitivePrefixSuperset(const TFilterColumn& column,
+                                                                    const QString& prefix,
+                                                                    bool* exact,
+                                                                    bool throughHighest) const {
+    bool whole = false;
+    const std::optional<QStringList> forms = SpeltForms(prefix, whole);
+    if (exact) *exact = forms && whole;
+    if (!forms) return std::nullopt;
     const QString subject = sqlite_ ? column.Sql : AsciiLowered(column);
     const QString mark = sqlite_ ? "? COLLATE NOCASE" : "?";
     TSqlPart any;
-    for (const QString& form : std::as_const(forms)) {
+    for (const QString& form : *forms) {
         TSqlPart part;
         if (whole && throughHighest)
             part = TSqlPart{"(" + subject + " >= " + mark + " AND " + subject + " <= " + mark + ")",
@@ -283,8 +295,24 @@ std::optional<TSqlPart> TFilterTerms::CaseInsensitivePrefixSuperset(const TFilte
         any.values += part.values;
     }
     any.text += ")";
-    if (exact) *exact = whole;
     return any;
+}
+
+std::optional<TSqlPart> TFilterTerms::CaseInsensitivePrefixBounds(const TFilterColumn& column,
+                                                                  const QString& prefix) const {
+    bool whole = false;
+    const std::optional<QStringList> forms = SpeltForms(prefix, whole);
+    if (!forms) return std::nullopt;
+    if (sqlite_) {
+        TSqlPart first = noCasePrefixRange(column.Sql, forms->first());
+        const TSqlPart last = noCasePrefixRange(column.Sql, forms->last());
+        if (last.values.size() < 2)
+            return TSqlPart{column.Sql + " >= ? COLLATE NOCASE", {first.values[0]}};
+        return TSqlPart{"(" + column.Sql + " >= ? COLLATE NOCASE AND " + column.Sql +
+                            " < ? COLLATE NOCASE)",
+                        {first.values[0], last.values[1]}};
+    }
+    return range(AsciiLowered(column), forms->first(), prefixEnd(forms->last()));
 }
 
 } // namespace nuv

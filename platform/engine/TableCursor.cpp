@@ -883,6 +883,9 @@ TRecordId TTableCursor::FindRecord(const QList<int>& columns, const QVariantList
                 terms.CaseInsensitivePrefixSuperset(FilterColumn(c), s, &exact);
             // Without one (forms the engine may not hold), every row is checked.
             if (wider) where.And(wider->text, wider->values);
+            if (!orderColumns_.isEmpty())
+                if (const auto bounds = terms.CaseInsensitivePrefixBounds(FilterColumn(c), s))
+                    where.And(bounds->text, bounds->values);
             if (!exact || !prefix) checks << TextCheck{c, s, prefix};
             continue;
         }
