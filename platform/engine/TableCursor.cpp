@@ -185,10 +185,8 @@ TTableCursor::Where TTableCursor::BaseWhere() const {
     return where;
 }
 
-// Rows after (or before) key (SqlKeyOf) in the order of the sort columns and
-// identity, with Null ordered first.
-void TTableCursor::AddKeyCondition(Where& where, const QVariantList& key, bool after,
-                                   bool withNulls) const {
+// The sort columns as the order compares them, then the identity.
+QStringList TTableCursor::KeyColumns() const {
     QStringList columns;
     for (int c : orderColumns_) {
         QString collate = defs_.Items(c).DataType == ftString && orderCaseInsensitive_ &&
@@ -197,55 +195,68 @@ void TTableCursor::AddKeyCondition(Where& where, const QVariantList& key, bool a
                               : "";
         columns << Column(c) + collate;
     }
-    // The identity is never Null: "OR x IS NULL" there would only keep the
-    // engine from reading a range of it (a backward page would scan from
-    // the table's end).
-    const qsizetype firstIdentity = columns.size();
-    columns += identity_;
-    QStringList alternatives;
-    QVariantList bound;
-    for (qsizetype i = 0; i < columns.size(); ++i) {
-        QStringList terms;
-        QVariantList termValues;
-        for (qsizetype j = 0; j < i; ++j) {
-            if (VarIsNull(key[j])) {
-                terms << columns[j] + " IS NULL";
-            } else {
-                terms << columns[j] + " = ?";
-                termValues << key[j];
-            }
-        }
-        if (after) {
-            if (VarIsNull(key[i])) {
-                terms << columns[i] + " IS NOT NULL";
-            } else {
-                terms << columns[i] + " > ?";
-                termValues << key[i];
-            }
-        } else {
-            if (VarIsNull(key[i])) continue; // nothing comes before Null
-            if (i >= firstIdentity || !withNulls)
-                terms << columns[i] + " < ?";
-            else
-                terms << "(" + columns[i] + " < ? OR " + columns[i] + " IS NULL)";
-            termValues << key[i];
-        }
-        alternatives << "(" + terms.join(" AND ") + ")";
-        bound += termValues;
-    }
-    if (alternatives.isEmpty()) {
+    return columns + identity_;
+}
+
+// Rows after (or before) key (SqlKeyOf) in the order of the sort columns and
+// identity, with Null ordered first: the alternatives in one condition.
+void TTableCursor::AddKeyCondition(Where& where, const QVariantList& key, bool after) const {
+    const std::vector<Where> alternatives = KeyAlternatives(key, after);
+    if (alternatives.empty()) {
         where.And("1 = 0");
         return;
     }
-    // The alternatives joined by OR keep the engine from seeking the index;
-    // a bound on the first column alone, implied by them, lets it.
-    if (alternatives.size() > 1 && !VarIsNull(key[0])) {
-        if (after)
-            where.And(columns[0] + " >= ?", {key[0]});
-        else if (!withNulls)
-            where.And(columns[0] + " <= ?", {key[0]});
+    QStringList parts;
+    QVariantList bound;
+    for (const Where& alternative : alternatives) {
+        parts << "(" + alternative.sql.mid(int(qstrlen(" WHERE "))) + ")";
+        bound += alternative.values;
     }
-    where.And("(" + alternatives.join(" OR ") + ")", bound);
+    // Joined by "or" they keep the engine from seeking the index; a bound
+    // on the first column alone, implied by them, lets it.
+    if (after && alternatives.size() > 1 && !VarIsNull(key[0]))
+        where.And(KeyColumns().first() + " >= ?", {key[0]});
+    where.And("(" + parts.join(" OR ") + ")", bound);
+}
+
+// The rows after (or before) key as conditions that each fix the first
+// columns and bound the next, in the order a page meets them: the nearest
+// (most columns fixed) first. Each is a plain index seek; joined by "or",
+// the engine would walk every row sharing the first column's value.
+std::vector<TTableCursor::Where> TTableCursor::KeyAlternatives(const QVariantList& key,
+                                                               bool after) const {
+    const QStringList columns = KeyColumns();
+    const qsizetype firstIdentity = orderColumns_.size();
+    std::vector<Where> alternatives;
+    for (qsizetype i = columns.size() - 1; i >= 0; --i) {
+        Where fixed;
+        for (qsizetype j = 0; j < i; ++j) {
+            if (VarIsNull(key[j]))
+                fixed.And(columns[j] + " IS NULL");
+            else
+                fixed.And(columns[j] + " = ?", {key[j]});
+        }
+        if (after) {
+            Where next = fixed;
+            if (VarIsNull(key[i]))
+                next.And(columns[i] + " IS NOT NULL");
+            else
+                next.And(columns[i] + " > ?", {key[i]});
+            alternatives.push_back(next);
+            continue;
+        }
+        if (VarIsNull(key[i])) continue; // nothing comes before Null
+        Where lower = fixed;
+        lower.And(columns[i] + " < ?", {key[i]});
+        alternatives.push_back(lower);
+        // Null sorts first: backwards, those rows come after the values.
+        if (i < firstIdentity) {
+            Where nulls = fixed;
+            nulls.And(columns[i] + " IS NULL");
+            alternatives.push_back(nulls);
+        }
+    }
+    return alternatives;
 }
 
 void TTableCursor::ClearRow(Row& row) const {
@@ -356,13 +367,13 @@ std::vector<TTableCursor::Row> TTableCursor::Select(const Where& where, bool asc
 // Rows go into the storage of those rows already holds, so walking a table
 // page by page allocates nothing per row.
 void TTableCursor::SelectInto(std::vector<Row>& rows, const Where& where, bool ascending, int limit,
-                              int offset) {
+                              int offset, size_t start) {
     QString sql =
         SelectList() +
         (where.withoutIndexes && db_->Driver() == TDriverKind::SQLite ? " NOT INDEXED" : "") +
         where.sql + OrderBy(ascending) + " LIMIT " + QString::number(limit);
     if (offset > 0) sql += " OFFSET " + QString::number(offset);
-    size_t count = 0;
+    size_t count = start;
     auto nextRow = [&]() -> Row& {
         if (count == rows.size()) rows.emplace_back();
         Row& row = rows[count++];
@@ -387,9 +398,10 @@ void TTableCursor::SelectInto(std::vector<Row>& rows, const Where& where, bool a
         throw;
     }
     rows.resize(count);
-    if (!ascending) std::reverse(rows.begin(), rows.end());
-    for (Row& row : rows)
-        Accept(row);
+    const auto read = rows.begin() + qsizetype(start);
+    if (!ascending) std::reverse(read, rows.end());
+    for (auto row = read; row != rows.end(); ++row)
+        Accept(*row);
 }
 
 bool TTableCursor::Accept(Row& row) {
@@ -424,25 +436,27 @@ void TTableCursor::LoadPage(const QVariantList* fromKey, bool forward) {
     int direction = forward ? 1 : -1;
     pageSize_ = direction == lastDirection_ ? std::min(pageSize_ * 2, kLargestPage) : kFirstPage;
     lastDirection_ = direction;
-    // Backwards from a value of the one sort column, the rows with a Null
-    // there come last; read apart, they keep "OR x IS NULL" out of the page's
-    // condition, which would make the engine scan the index from its end.
-    const bool nullsApart =
-        fromKey && !forward && orderColumns_.size() == 1 && !VarIsNull(fromKey->value(0));
-    Where where = BaseWhere();
-    if (fromKey) AddKeyCondition(where, *fromKey, forward, !nullsApart);
     try {
         if (const std::optional<qint64> patience = ScanningRowsFor(pageSize_)) {
+            Where where = BaseWhere();
+            if (fromKey) AddKeyCondition(where, *fromKey, forward);
             ScanPageInto(page_, where, fromKey, forward, pageSize_, *patience);
+        } else if (!fromKey) {
+            SelectInto(page_, BaseWhere(), forward, pageSize_);
         } else {
-            SelectInto(page_, where, forward, pageSize_);
-        }
-        if (nullsApart && int(page_.size()) < pageSize_) {
-            Where nulls = BaseWhere();
-            nulls.And(Column(orderColumns_.first()) + " IS NULL");
-            std::vector<Row> before = Select(nulls, false, pageSize_ - int(page_.size()));
-            page_.insert(page_.begin(), std::make_move_iterator(before.begin()),
-                         std::make_move_iterator(before.end()));
+            // Each block is read after the rows already there, into their
+            // storage; backwards, a block comes before the nearer ones.
+            size_t filled = 0;
+            for (const Where& alternative : KeyAlternatives(*fromKey, forward)) {
+                if (filled >= size_t(pageSize_)) break;
+                Where where = BaseWhere();
+                where.And(alternative.sql.mid(int(qstrlen(" WHERE "))), alternative.values);
+                SelectInto(page_, where, forward, pageSize_ - int(filled), 0, filled);
+                if (!forward)
+                    std::rotate(page_.begin(), page_.begin() + qsizetype(filled), page_.end());
+                filled = page_.size();
+            }
+            page_.resize(filled);
         }
     } catch (...) {
         // The page is gone: the next move finds its place again by id.

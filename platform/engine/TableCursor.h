@@ -93,15 +93,15 @@ private:
     QString SelectList() const;
     QString OrderBy(bool ascending) const;
     Where BaseWhere() const;
-    // withNulls: rows before key include those with a Null in a sort column
-    // where key has a value (they sort first).
-    void AddKeyCondition(Where& where, const QVariantList& key, bool after,
-                         bool withNulls = true) const;
+    QStringList KeyColumns() const;
+    void AddKeyCondition(Where& where, const QVariantList& key, bool after) const;
     std::vector<Row> Select(const Where& where, bool ascending, int limit, int offset = 0);
+    // The rows read go from rows[start] on; those before are kept.
     void SelectInto(std::vector<Row>& rows, const Where& where, bool ascending, int limit,
-                    int offset = 0);
+                    int offset = 0, size_t start = 0);
     // Empties row for reading into, keeping its storage.
     void ClearRow(Row& row) const;
+    std::vector<Where> KeyAlternatives(const QVariantList& key, bool after) const;
     void ReadRow(QSqlQuery& q, Row& row);
     QVariantList KeyOf(const Row& row) const;
     QVariantList SqlKeyOf(const Row& row) const;
