@@ -4,7 +4,9 @@
 #include "example/DemoForm.h"
 #include "example/ExampleUnit.h"
 #include "example/IntroForm.h"
+#include "example/seed/ExampleDatabase.h"
 #include "library/Initialization.h"
+#include "library/core/NuvApp.h"
 #include "platform/engine/Session.h"
 #include "platform/ui/Application.h"
 #include "tests/support/TempDir.h"
@@ -21,6 +23,21 @@ struct ExampleProgramTest : ::testing::Test {
         TSession::SetConfigFolder(temp.filePath("config"));
         InitializeNuvLibrary();
         example::InitializeExampleUnit();
+    }
+    // An alias that exists before the program starts, on a seeded database.
+    void ExistingAlias() {
+        const QString folder = temp.filePath("installed/Data/Paradox");
+        example::CreateExampleDatabase(folder);
+        Session()->SetConfigMode(cmSession);
+        Session()->AddStandardAlias("NuvExample", folder, "PARADOX");
+    }
+    // Starts as the main function does, on a seeded database.
+    void StartOnExistingAlias() {
+        ExistingAlias();
+        Application()->CreateForm(example::Form1);
+        Application()->CreateForm(example::DM1);
+        Application()->CreateForm(example::Form2);
+        InitNuvApp(true);
     }
     void TearDown() override {
         FreeApplication();

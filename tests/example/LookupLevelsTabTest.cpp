@@ -31,14 +31,7 @@ struct LevelsOnTheLookupsTab : ExampleProgramTest {
 
     void SetUp() override {
         ExampleProgramTest::SetUp();
-        const QString folder = temp.filePath("installed/Data/Paradox");
-        CreateExampleDatabase(folder);
-        Session()->SetConfigMode(cmSession);
-        Session()->AddStandardAlias("NuvExample", folder, "PARADOX");
-        Application()->CreateForm(Form1);
-        Application()->CreateForm(DM1);
-        Application()->CreateForm(Form2);
-        InitNuvApp(true);
+        StartOnExistingAlias();
         Form1->Show();
         QTest::mouseClick(Form1->Button1->InnerWidget(), Qt::LeftButton);
         QApplication::setActiveWindow(Form2);

@@ -1,10 +1,10 @@
 #include "example/seed/ExampleDatabase.h"
 #include "library/core/NuvApp.h"
 #include "library/data/NuvTable.h"
-#include "platform/db/Field.h"
 #include "library/lookup/NuvDBLookupCombo.h"
 #include "library/lookup/NuvDBText.h"
 #include "library/lookup/NuvLookupEdit.h"
+#include "platform/db/Field.h"
 #include "platform/ui/PageControl.h"
 #include "tests/example/ExampleProgramTest.h"
 
@@ -22,14 +22,7 @@ namespace {
 struct LookupsTab : ExampleProgramTest {
     void SetUp() override {
         ExampleProgramTest::SetUp();
-        const QString folder = temp.filePath("installed/Data/Paradox");
-        CreateExampleDatabase(folder);
-        Session()->SetConfigMode(cmSession);
-        Session()->AddStandardAlias("NuvExample", folder, "PARADOX");
-        Application()->CreateForm(Form1);
-        Application()->CreateForm(DM1);
-        Application()->CreateForm(Form2);
-        InitNuvApp(true);
+        StartOnExistingAlias();
         Form2->Show();
         QApplication::setActiveWindow(Form2);
         Form2->PageControl1->SetActivePageIndex(1);

@@ -59,21 +59,10 @@ QString AliasPath() {
 }
 
 struct ExampleTest : ExampleProgramTest {
-    // An alias that exists before the program starts, on a seeded database.
-    void ExistingAlias() {
-        const QString folder = temp.filePath("installed/Data/Paradox");
-        CreateExampleDatabase(folder);
-        Session()->SetConfigMode(cmSession);
-        Session()->AddStandardAlias("NuvExample", folder, "PARADOX");
-    }
     // Starts as the main function does, then opens the demonstration
     // window on its Popup tab with the focus in the memo.
     void StartWithTheMemoFocused() {
-        ExistingAlias();
-        Application()->CreateForm(Form1);
-        Application()->CreateForm(DM1);
-        Application()->CreateForm(Form2);
-        InitNuvApp(true);
+        StartOnExistingAlias();
         Form1->Show();
         QTest::mouseClick(Form1->Button1->InnerWidget(), Qt::LeftButton);
         QApplication::setActiveWindow(Form2);
@@ -297,11 +286,7 @@ TEST_F(ExampleTest, StartUpOpensEveryDatasetAndGoShowsTheSameDemonstrationForm) 
 }
 
 TEST_F(ExampleTest, TheDataModuleLooksUpEveryCode) {
-    ExistingAlias();
-    Application()->CreateForm(Form1);
-    Application()->CreateForm(DM1);
-    Application()->CreateForm(Form2);
-    InitNuvApp(true);
+    StartOnExistingAlias();
     TDataSet* people = DM1->TbPeople;
     QStringList names;
     for (TField* f : people->Fields()->List())
