@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPolygon>
@@ -309,6 +310,35 @@ void TCanvas::Draw(int x, int y, const TBitmap& bitmap) {
     QPainter& painter = Painter();
     Record(TCanvasOperation::Draw, QRect(QPoint(x, y), image.size()));
     painter.drawImage(QPoint(x, y), image);
+}
+
+void TCanvas::CopyRect(const QRect& dest, const TBitmap& bitmap, const QRect& source) {
+    QPainter& painter = Painter();
+    Record(TCanvasOperation::Draw, dest);
+    painter.drawImage(dest.topLeft(), bitmap.ToImage(), source);
+}
+
+void TCanvas::DrawText(const QRect& rect, const QString& text, Qt::Alignment alignment) {
+    QPainter& painter = Painter();
+    Record(TCanvasOperation::TextRect, rect, text, {rect.topLeft()});
+    painter.save();
+    painter.setClipRect(rect, Qt::IntersectClip);
+    painter.setFont(font_->ToQFont());
+    painter.setPen(ColorToQColor(font_->Color()));
+    painter.drawText(rect, int(alignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop |
+                               Qt::TextWordWrap | Qt::TextExpandTabs,
+                     text);
+    painter.restore();
+}
+
+TColor TCanvas::NearestColor(TColor color) {
+    const QColor wanted = ColorToQColor(color);
+    const int depth = Painter().device()->depth();
+    if (depth >= 24) return QColorToColor(wanted);
+    // A shallower device keeps fewer bits per channel (16 bits: 5, 6, 5).
+    QImage pixel(1, 1, QImage::Format_RGB16);
+    pixel.setPixel(0, 0, wanted.rgb());
+    return QColorToColor(QColor(pixel.pixel(0, 0)));
 }
 
 void TCanvas::StretchDraw(const QRect& rect, const TBitmap& bitmap) {

@@ -175,6 +175,15 @@ public:
     void DrawFrameControl(const QRect& rect, TFrameControl kind, TFrameControlState state);
     void Draw(int x, int y, const TBitmap& bitmap);
     void StretchDraw(const QRect& rect, const TBitmap& bitmap);
+    // The part source of bitmap copied into dest (same size: no scaling).
+    void CopyRect(const QRect& dest, const TBitmap& bitmap, const QRect& source);
+    // Text broken into lines at word boundaries to fit rect, tabs expanded,
+    // "&" drawn as it is; aligned horizontally by alignment (Qt flags),
+    // from the top, clipped to rect, no background. Recorded as TextRect.
+    void DrawText(const QRect& rect, const QString& text, Qt::Alignment alignment);
+    // The colour the paint device shows for color: itself on a true-colour
+    // device, rounded to the device's bits per channel on a shallower one.
+    TColor NearestColor(TColor color);
 
 protected:
     // Called when drawing starts outside a paint session; a canvas that can
