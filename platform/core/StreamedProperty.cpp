@@ -90,6 +90,17 @@ QMetaProperty FindStreamedProperty(const QMetaObject* metaObject, const QString&
     return QMetaProperty();
 }
 
+bool IsStoredAlways(const QMetaObject* metaObject, const QMetaProperty& property) {
+    const QByteArray name(property.name());
+    for (int i = 0; i < metaObject->classInfoCount(); ++i) {
+        const QMetaClassInfo info = metaObject->classInfo(i);
+        if (qstrcmp(info.name(), "StoredAlways") != 0) continue;
+        for (const QByteArray& listed : QByteArray(info.value()).split(';'))
+            if (listed.trimmed() == name) return true;
+    }
+    return false;
+}
+
 qint64 OrdinalValue(const QVariant& value) {
     const QMetaType type = value.metaType();
     const bool isUnsigned = type.flags().testFlag(QMetaType::IsUnsignedEnumeration);

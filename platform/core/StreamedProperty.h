@@ -39,6 +39,10 @@ QList<QMetaProperty> StreamedProperties(const QMetaObject* metaObject);
 // Any property but Qt's own, by name without regard to case; invalid when
 // absent.
 QMetaProperty FindStreamedProperty(const QMetaObject* metaObject, const QString& name);
+// Properties without a stored default, which the writer writes whatever
+// their value: named by Q_CLASSINFO("StoredAlways", "Name;Name") of the
+// class or one of its bases.
+bool IsStoredAlways(const QMetaObject* metaObject, const QMetaProperty& property);
 
 // Enumerations and flags as their underlying integer, whatever its size.
 qint64 OrdinalValue(const QVariant& value);

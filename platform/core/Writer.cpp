@@ -316,7 +316,7 @@ void TWriter::writeProperty(QObject* object, const QMetaProperty& property, QObj
 
     if (kind == TStreamedKind::Other)
         throw EWriteError(SUnstreamableProperty, name, QString::fromLatin1(property.typeName()));
-    if (sameValue(kind, value, fallback)) return;
+    if (sameValue(kind, value, fallback) && !IsStoredAlways(object->metaObject(), property)) return;
     // The reader takes only members, so a value it would refuse (or a set
     // bit no member names) is not written.
     if ((kind == TStreamedKind::Enumeration &&

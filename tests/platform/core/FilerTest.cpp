@@ -345,6 +345,26 @@ TEST(Filer, DefaultsAreLeftOut) {
     EXPECT_EQ(target.Lines()->Item(0)->Width(), 64);
 }
 
+TEST(Filer, PropertiesWithoutStoredDefaultAreAlwaysWritten) {
+    // Column sits between two properties left out at their defaults, and keeps
+    // its place in declaration order when it is written.
+    for (const QMetaObject* itemClass :
+         {&TTestColumnItem::staticMetaObject, &TTestColumnItemPlus::staticMetaObject}) {
+        SCOPED_TRACE(itemClass->className());
+        TCollection source(itemClass);
+        source.Add();
+        static_cast<TTestColumnItem*>(source.Add())->SetName("B");
+        const QByteArray bytes = writeWith([&](TWriter& w) { w.WriteCollection(&source); });
+        const QByteArray column = shortString("Column") + bytesOf({vaInt8, 0});
+        EXPECT_EQ(bytes, bytesOf({vaCollection, vaList}) + column + bytesOf({vaNull, vaList}) +
+                             shortString("Name") + char(vaString) + shortString("B") + column +
+                             bytesOf({vaNull, vaNull}));
+    }
+    const QMetaObject* item = &TTestColumnItem::staticMetaObject;
+    EXPECT_TRUE(IsStoredAlways(item, item->property(item->indexOfProperty("Column"))));
+    EXPECT_FALSE(IsStoredAlways(item, item->property(item->indexOfProperty("Width"))));
+}
+
 TEST(Filer, WidgetPropertiesOfQtAreNotStreamed) {
     TTestControl control;
     control.setGeometry(5, 6, 70, 80);

@@ -50,6 +50,43 @@ private:
     int width_ = 64;
 };
 
+// An item whose Column has no stored default: written even at 0. Its
+// subclass adds a property of its own and inherits the rule.
+class TTestColumnItem : public TCollectionItem {
+    Q_OBJECT
+    Q_CLASSINFO("StoredAlways", "Column")
+    Q_PROPERTY(QString Name READ Name WRITE SetName)
+    Q_PROPERTY(int Column READ Column WRITE SetColumn)
+    Q_PROPERTY(int Width READ Width WRITE SetWidth)
+public:
+    Q_INVOKABLE explicit TTestColumnItem(nuv::TCollection* collection)
+        : TCollectionItem(collection) {}
+    QString Name() const { return name_; }
+    void SetName(const QString& value) { name_ = value; }
+    int Column() const { return column_; }
+    void SetColumn(int value) { column_ = value; }
+    int Width() const { return width_; }
+    void SetWidth(int value) { width_ = value; }
+
+private:
+    QString name_;
+    int column_ = 0;
+    int width_ = 0;
+};
+
+class TTestColumnItemPlus : public TTestColumnItem {
+    Q_OBJECT
+    Q_PROPERTY(bool Flag READ Flag WRITE SetFlag)
+public:
+    Q_INVOKABLE explicit TTestColumnItemPlus(nuv::TCollection* collection)
+        : TTestColumnItem(collection) {}
+    bool Flag() const { return flag_; }
+    void SetFlag(bool value) { flag_ = value; }
+
+private:
+    bool flag_ = false;
+};
+
 // A collection that records its Update calls.
 class TTestCollection : public TCollection {
     Q_OBJECT
