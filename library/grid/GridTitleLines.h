@@ -12,8 +12,7 @@ class TCanvas;
 // space when the word after it would be cut; a single word too long for
 // the width is cut inside. An exhausted caption, or a width that cannot
 // hold one "0", gives an empty line.
-void GetTitleLine(TCanvas* canvas, const QString& caption, int width, int& position,
-                  QString& line);
+void GetTitleLine(TCanvas* canvas, const QString& caption, int width, int& position, QString& line);
 
 // The number of lines (1 to maxLines) caption needs at width; a caption
 // that yields no line counts one.

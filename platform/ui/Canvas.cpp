@@ -325,8 +325,9 @@ void TCanvas::DrawText(const QRect& rect, const QString& text, Qt::Alignment ali
     painter.setClipRect(rect, Qt::IntersectClip);
     painter.setFont(font_->ToQFont());
     painter.setPen(ColorToQColor(font_->Color()));
-    painter.drawText(rect, int(alignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop |
-                               Qt::TextWordWrap | Qt::TextExpandTabs,
+    painter.drawText(rect,
+                     int(alignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop | Qt::TextWordWrap |
+                         Qt::TextExpandTabs,
                      text);
     painter.restore();
 }
