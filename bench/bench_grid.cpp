@@ -5,6 +5,7 @@
 // Each case is a function of the side it drives (bench/grid/PeopleGrid.h);
 // the sides are listed in Sides().
 #include "bench/grid/GridDatabase.h"
+#include "bench/grid/NuvPeopleGrid.h"
 #include "bench/grid/PeopleGrid.h"
 #include "bench/grid/QtPeopleGrid.h"
 #include "bench/support/Comparison.h"
@@ -31,6 +32,7 @@ struct Side {
 // The first side is the one measured, the others are its anchors.
 const std::vector<Side>& Sides() {
     static const std::vector<Side> sides{
+        {"TNuvDbGrid", NuvPeopleGrid::Make},
         {"QSqlRelationalTableModel + QTableView", QtPeopleGrid::Make},
     };
     return sides;

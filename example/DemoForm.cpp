@@ -52,6 +52,7 @@ TForm2::TForm2(TComponentCore* owner) : TForm(owner) {
     TabPopup = AddTab("TabPopup", "Popup");
     TabDesign = AddTab("TabDesign", "Design");
     TabOther = AddTab("TabOther", "Other");
+    FillGridTab();
     FillLookupsTab();
     FillListFieldTab();
     FillPopupTab();

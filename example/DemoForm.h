@@ -1,9 +1,14 @@
 #pragma once
 
+#include "platform/ui/Colors.h"
 #include "platform/ui/Form.h"
 
 namespace nuv {
 class TDataSource;
+class TField;
+class TFont;
+class TMemo;
+class TNuvDbGrid;
 class TDBImage;
 class TDBMemo;
 class TDBNavigator;
@@ -35,6 +40,8 @@ public:
     TTabSheet* TabPopup;
     TTabSheet* TabDesign;
     TTabSheet* TabOther;
+    TNuvDbGrid* NuvDbGrid;
+    TMemo* Memo1;
     TDBMemo* DBMemo1;
     TDBImage* DBImage1;
     TNuvDBText* NuvDBText1;
@@ -50,9 +57,14 @@ public:
     int DropCount = 0;
 
     void NuvDBLookupCombo6DropDown(QObject* sender);
+    // The passport is painted in the font of the person's language, red for
+    // language 2 and on light yellow for language 6.
+    void NuvDbGridSetColor(QObject* sender, TField* field, TColor& color);
+    void NuvDbGridSetFont(QObject* sender, TField* field, TFont* font);
 
 private:
     TTabSheet* AddTab(const QString& name, const QString& caption);
+    void FillGridTab();
     void FillLookupsTab();
     TNuvDBLookupCombo* AddLookupCombo(const QString& name, QRect bounds);
     void FillListFieldTab();

@@ -6,6 +6,7 @@
 #include "library/data/NuvDBFun.h"
 #include "library/data/NuvQuery.h"
 #include "library/data/NuvTable.h"
+#include "library/grid/NuvGrid.h"
 #include "library/list/NuvList.h"
 #include "library/lookup/NuvLook.h"
 #include "library/popup/NuvPopup.h"
@@ -27,11 +28,11 @@ void InitializeNuvLibrary() {
     InitializeNuvLook();
     InitializeNuvList();
     // Printing: not built yet.
-    // Grid: not built yet.
+    InitializeNuvGrid();
 }
 
 void FinalizeNuvLibrary() {
-    // Grid, printing, record form: not built yet.
+    // Grid: nothing to free yet. Printing, record form: not built yet.
     FinalizeNuvList();
     FinalizeNuvLook();
     FinalizeNuvPopup();

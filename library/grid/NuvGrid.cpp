@@ -1,0 +1,11 @@
+#include "library/grid/NuvGrid.h"
+
+#include "platform/core/ClassRegistry.h"
+
+namespace nuv {
+
+void InitializeNuvGrid() {
+    RegisterClasses({&TNuvDbGrid::staticMetaObject, &TNuvLookupItem::staticMetaObject});
+}
+
+} // namespace nuv
