@@ -218,7 +218,7 @@ private:
     void ApplyPen(QPainter& painter) const;
     void ApplyBrush(QPainter& painter) const;
     void Record(TCanvasOperation operation, const QRect& rect, const QString& text = {},
-                QList<QPoint> points = {}, int frameState = 0) const;
+                QList<QPoint> points = {}, int frameState = 0, int edgeSides = 0) const;
 
     TFont* font_;
     TPen* pen_;

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Control.h"
 #include "platform/ui/GridAxis.h"
+#include "platform/ui/Memo.h"
 
 #include <QFlags>
 #include <QPointer>
@@ -93,8 +94,6 @@ public:
     enum TGridDrawStateFlag { gdSelected = 0x1, gdFocused = 0x2, gdFixed = 0x4 };
     Q_DECLARE_FLAGS(TGridDrawState, TGridDrawStateFlag)
     Q_FLAG(TGridDrawState)
-    enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
-    Q_ENUM(TScrollStyle)
     enum TGridState { gsNormal, gsSelecting, gsRowSizing, gsColSizing, gsRowMoving, gsColMoving };
     Q_ENUM(TGridState)
     // What a scroll bar asks for: a line or a page up (left) or down
@@ -123,7 +122,7 @@ private:
     Q_PROPERTY(int DefaultRowHeight READ DefaultRowHeight WRITE SetDefaultRowHeight)
     Q_PROPERTY(int GridLineWidth READ GridLineWidth WRITE SetGridLineWidth)
     Q_PROPERTY(TGridOptions Options READ Options WRITE SetOptions)
-    Q_PROPERTY(TScrollStyle ScrollBars READ ScrollBars WRITE SetScrollBars)
+    Q_PROPERTY(nuv::TCustomMemo::TScrollStyle ScrollBars READ ScrollBars WRITE SetScrollBars)
     Q_PROPERTY(int BorderStyle READ BorderStyle WRITE SetBorderStyle)
 
 public:
@@ -215,7 +214,7 @@ public:
     bool EditorMode() const { return editorMode_; }
     void SetEditorMode(bool on);
     // nullptr until the editor is first shown.
-    TInplaceEdit* InplaceEditor() const { return editor_; }
+    TInplaceEdit* InplaceEditor() const;
 
     // --- Repainting ------------------------------------------------------------
     void InvalidateCell(int col, int row);
@@ -351,7 +350,7 @@ protected:
     // cell; else it runs from the anchor to it. show: scrolls it into view.
     // The shown editor writes its text back and follows.
     void MoveColRow(int col, int row, bool moveAnchor, bool show);
-    // MoveColRow with show, then reloads the editor.
+    // MoveColRow with show.
     void FocusCell(int col, int row, bool moveAnchor);
     // Moves a column (width and tab stop with it; the current column
     // follows its column), then ColumnMoved. Indexes out of range raise
@@ -394,7 +393,6 @@ protected:
 
 private:
     friend class TInplaceEdit;
-    friend class TGridPainter;
 
     // Geometry (GridGeometry.cpp).
     void SyncLineWidths();
@@ -415,7 +413,7 @@ private:
     // Mouse (GridMouse.cpp).
     bool SizingBorderAt(int x, int y, Qt::Orientation& orientation, int& index) const;
     void UpdateHoverCursor(int x, int y);
-    void EndDrag(bool apply);
+    void EndSizing();
     // Editor host (GridEditor.cpp).
     void PlaceEditor();
     void LeaveByTab(bool forward);
@@ -461,7 +459,6 @@ using TGridOption = TCustomGrid::TGridOption;
 using TGridOptions = TCustomGrid::TGridOptions;
 using TGridDrawStateFlag = TCustomGrid::TGridDrawStateFlag;
 using TGridDrawState = TCustomGrid::TGridDrawState;
-using TScrollStyle = TCustomGrid::TScrollStyle;
 using TGridState = TCustomGrid::TGridState;
 using TScrollCode = TCustomGrid::TScrollCode;
 inline constexpr TGridOption goFixedVertLine = TCustomGrid::goFixedVertLine;
@@ -482,10 +479,6 @@ inline constexpr TGridOption goThumbTracking = TCustomGrid::goThumbTracking;
 inline constexpr TGridDrawStateFlag gdSelected = TCustomGrid::gdSelected;
 inline constexpr TGridDrawStateFlag gdFocused = TCustomGrid::gdFocused;
 inline constexpr TGridDrawStateFlag gdFixed = TCustomGrid::gdFixed;
-inline constexpr TScrollStyle ssNone = TCustomGrid::ssNone;
-inline constexpr TScrollStyle ssHorizontal = TCustomGrid::ssHorizontal;
-inline constexpr TScrollStyle ssVertical = TCustomGrid::ssVertical;
-inline constexpr TScrollStyle ssBoth = TCustomGrid::ssBoth;
 inline constexpr TGridState gsNormal = TCustomGrid::gsNormal;
 inline constexpr TGridState gsSelecting = TCustomGrid::gsSelecting;
 inline constexpr TGridState gsRowSizing = TCustomGrid::gsRowSizing;

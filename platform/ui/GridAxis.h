@@ -47,6 +47,10 @@ struct TGridAxis {
     // The largest first that still fills the area: the last item ends at or
     // before the far edge and one more would not fit.
     int MaxFirst(int length) const;
+    // The first that shows a scrolling item whole with as few changes as
+    // possible: first itself when it does already, the item when it lies
+    // before first, else the first that puts it at the far edge.
+    int FirstToShow(int index, int length) const;
     // Whether every scrolling item fits when shown from the first one.
     bool AllFit(int length) const;
 };
