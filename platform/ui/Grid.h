@@ -446,9 +446,8 @@ private:
     bool focusedAtPress_ = false;
     int dragIndex_ = -1;  // the column (row) being sized or moved
     int dragTarget_ = -1; // where a moved column (row) would go
-    int dragStart_ = 0;   // sizing: the cell's left (top) edge
     int dragOldSize_ = 0; // sizing: the size before the drag
-    QPoint dragOrigin_;
+    QPoint dragOrigin_;   // sizing: where the mouse was pressed
     int wheelRest_ = 0;
 };
 

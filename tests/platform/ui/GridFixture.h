@@ -118,9 +118,12 @@ struct GridForm {
         QWidget* target = QApplication::focusWidget();
         QTest::keyClick(target ? target : grid, Qt::Key(qtKey), modifiers);
     }
+    // Each character to whatever has the focus by then.
     void Type(const QString& text) {
-        QWidget* target = QApplication::focusWidget();
-        QTest::keyClicks(target ? target : grid, text);
+        for (QChar ch : text) {
+            QWidget* target = QApplication::focusWidget();
+            QTest::keyClicks(target ? target : grid, QString(ch));
+        }
     }
     QPoint CellCenter(int col, int row) const { return grid->CellRect(col, row).center(); }
     void Click(QPoint pos, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
