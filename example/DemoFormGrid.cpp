@@ -23,8 +23,9 @@ void TForm2::FillGridTab() {
     NuvDbGrid->SetOnSetColor([this](QObject* sender, TField* field, TColor& color) {
         NuvDbGridSetColor(sender, field, color);
     });
-    NuvDbGrid->SetOnSetFont(
-        [this](QObject* sender, TField* field, TFont* font) { NuvDbGridSetFont(sender, field, font); });
+    NuvDbGrid->SetOnSetFont([this](QObject* sender, TField* field, TFont* font) {
+        NuvDbGridSetFont(sender, field, font);
+    });
     auto* totalFont = new TFont;
     totalFont->Assign(NuvDbGrid->Font());
     totalFont->SetColor(clBlue);
@@ -42,24 +43,23 @@ void TForm2::FillGridTab() {
     Memo1->SetColor(clSilver);
     Memo1->SetTabStop(false);
     const QString dot = QString(QChar(0x00B7));
-    Memo1->Lines()->SetText(
-        QStringList{
-            dot + "Powerful lookup fields" + QString(7, ' ') + "Ctrl+Z- changing search column" +
-                QString(2, ' ') + "Ctrl+Enter- DropDown, F2 or Space - edit window ",
-            dot + "List fields" + QString(27, ' ') +
-                "Field Sex - Showing text, saving smallint; choose from list or press \"0\", "
-                "\"1\", \"2\"",
-            dot + "Multiline headers" + QString(15, ' ') + "Change when columns are resized",
-            dot + "Total row",
-            dot + "Font and color for any cell" + QString(3, ' ') +
-                "Field \"Passport\" depends on the field \"Language\"",
-            dot + "Popup menu",
-            "  - Changing fields visibility and order",
-            "  - Printing in text and graphics mode, setup",
-            "  - Cloning records",
-            "  - Generation of record edit window",
-        }
-            .join('\n'));
+    Memo1->Lines()->SetText(QStringList{
+        dot + "Powerful lookup fields" + QString(7, ' ') + "Ctrl+Z- changing search column" +
+            QString(2, ' ') + "Ctrl+Enter- DropDown, F2 or Space - edit window ",
+        dot + "List fields" + QString(27, ' ') +
+            "Field Sex - Showing text, saving smallint; choose from list or press \"0\", "
+            "\"1\", \"2\"",
+        dot + "Multiline headers" + QString(15, ' ') + "Change when columns are resized",
+        dot + "Total row",
+        dot + "Font and color for any cell" + QString(3, ' ') +
+            "Field \"Passport\" depends on the field \"Language\"",
+        dot + "Popup menu",
+        "  - Changing fields visibility and order",
+        "  - Printing in text and graphics mode, setup",
+        "  - Cloning records",
+        "  - Generation of record edit window",
+    }
+                                .join('\n'));
 }
 
 // The language row of the person on the painted record, found in QLang.

@@ -63,8 +63,7 @@ void Press(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::N
 
 NuvPeopleGrid::NuvPeopleGrid()
     : form_(std::make_unique<TForm>()), people_(Table("people")), lang_(Table("lang")),
-      prof_(Table("prof")), country_(Table("country")),
-      source_(std::make_unique<TDataSource>()) {
+      prof_(Table("prof")), country_(Table("country")), source_(std::make_unique<TDataSource>()) {
     AddColumnFields(*people_);
     for (TNuvTable* lookup : {lang_.get(), prof_.get(), country_.get()}) {
         AddColumnFields(*lookup);

@@ -20,7 +20,8 @@ public:
     void Add(T* item) { items_.append(item); }
     void Clear() {
         const QList<T*> items = std::exchange(items_, {});
-        for (T* item : items) delete item;
+        for (T* item : items)
+            delete item;
     }
 
 private:

@@ -45,7 +45,7 @@ void WriteCellText(TCanvas* canvas, const QRect& rect, int dx, int dy, const QSt
                    TAlignment alignment) {
     const TColor brush = canvas->Brush()->Color();
     TBitmap* bitmap = TCellTextBitmap::Bitmap();
-    if (canvas->NearestColor(brush) == brush || !bitmap || rect.isEmpty()) {
+    if (canvas->ShowsExactly(brush) || !bitmap || rect.isEmpty()) {
         int x = rect.left() + dx;
         if (alignment == taRightJustify)
             x = rect.left() + rect.width() - canvas->TextWidth(text) - 3;

@@ -14,8 +14,9 @@ TNuvDbGrid::TNuvDbGrid(TComponentCore* owner, QWidget* parent)
     totalFont_->Assign(Font());
     // The control's key-down slot is the grid's; the application's handler
     // is OnKeyDown, which the grid's handler calls.
-    TControl::SetOnKeyDown(
-        [this](QObject* sender, quint16& key, TShiftState shift) { GridKeyDown(sender, key, shift); });
+    TControl::SetOnKeyDown([this](QObject* sender, quint16& key, TShiftState shift) {
+        GridKeyDown(sender, key, shift);
+    });
 }
 
 TNuvDbGrid::~TNuvDbGrid() {

@@ -24,6 +24,7 @@ class TNuvLookupItem;
 class TNuvDbGrid : public TDBGrid {
     Q_OBJECT
     Q_MOC_INCLUDE("library/grid/NuvLookupCol.h")
+    Q_MOC_INCLUDE("platform/ui/Font.h")
     Q_PROPERTY(bool KeyEnterToTab READ KeyEnterToTab WRITE SetKeyEnterToTab)
     Q_PROPERTY(nuv::TNuvLookupCol* Lookups READ Lookups STORED false)
     Q_PROPERTY(nuv::NuvGrid::TNuvGridOptions2 Options2 READ Options2 WRITE SetOptions2)

@@ -5,7 +5,7 @@
 namespace nuv {
 
 void InitializeNuvGrid() {
-    RegisterClasses({&TNuvDbGrid::staticMetaObject, &TNuvLookupItem::staticMetaObject});
+    RegisterClasses({&TNuvDbGrid::staticMetaObject});
 }
 
 } // namespace nuv

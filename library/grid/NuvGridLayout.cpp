@@ -16,8 +16,8 @@ void TNuvDbGrid::SetColumnAttributes() {
             TColumn* column = Columns()->Items(i);
             if (!column->Field()) continue;
             canvas->Font()->Assign(column->Title()->Font());
-            const int lines =
-                CountTitleLines(canvas, column->Title()->Caption(), column->Width() - 4, titleRows_);
+            const int lines = CountTitleLines(canvas, column->Title()->Caption(),
+                                              column->Width() - 4, titleRows_);
             if (lines > titleLineCount_) {
                 titleLineCount_ = lines;
                 // No caption can need more.

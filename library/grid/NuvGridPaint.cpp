@@ -83,7 +83,8 @@ void TNuvDbGrid::DrawSubColumns(int col, int row, const QRect& rect, TGridDrawSt
         found = item->ListSource()->DataSet()->Locate(item->KeyField(), value);
     } else {
         list = lookField->GridFieldList();
-        if (list.isEmpty()) list = lookField->LookupFieldList().mid(0, lookField->ResultFieldCount());
+        if (list.isEmpty())
+            list = lookField->LookupFieldList().mid(0, lookField->ResultFieldCount());
     }
 
     const int cellRight = rect.left() + rect.width();
@@ -206,7 +207,8 @@ void TNuvDbGrid::DrawCellContent(int col, int row, QRect rect, TGridDrawState st
             if (DefaultDrawing()) {
                 TNuvLookField* lookField = subCellDrawing_ ? LookFieldOf(field) : nullptr;
                 if (lookField) {
-                    TField* part = lookField->LookupFieldList().value(lookField->CurrentResultIndex());
+                    TField* part =
+                        lookField->LookupFieldList().value(lookField->CurrentResultIndex());
                     WriteCellText(canvas, rect, 2, 2, value,
                                   part ? part->Alignment() : column->Alignment());
                 } else if (subCellDrawing_) {

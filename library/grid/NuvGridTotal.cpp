@@ -72,8 +72,8 @@ void TNuvDbGrid::DrawTotal() {
         for (int i = 0; i < totalsList_->Count(); ++i) {
             const TItemTotal* item = totalsList_->Items(i);
             for (int c = 0; c < Columns()->Count(); ++c)
-                if (Columns()->Items(c)->FieldName().compare(item->FieldName, Qt::CaseInsensitive) ==
-                    0) {
+                if (Columns()->Items(c)->FieldName().compare(item->FieldName,
+                                                             Qt::CaseInsensitive) == 0) {
                     writeUnder(c, item->Value);
                     break;
                 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/core/SetFontEvent.h"
+#include "platform/db/DataSource.h"
 #include "platform/ui/Colors.h"
 
 #include <QFlags>
@@ -14,8 +15,9 @@ class TField;
 // Asked for the background of a data cell: aColor comes in as the column's
 // colour and goes out as the colour to paint with.
 using TSetColorEvent = std::function<void(QObject* Sender, TField* Field, TColor& aColor)>;
-// Raised each time the grid's text editor is prepared for a cell.
-using TSetLayoutEvent = std::function<void(QObject* Sender, TField* Field)>;
+// Raised each time the grid's text editor is prepared for a cell (the
+// signature of a data source's change event, whose meta type it shares).
+using TSetLayoutEvent = TDataChangeEvent;
 
 namespace NuvGrid {
 Q_NAMESPACE
@@ -46,4 +48,3 @@ inline constexpr TNuvGridOptions2 DefaultGridOptions2 = TNuvGridOptions2::fromIn
 } // namespace nuv
 
 Q_DECLARE_METATYPE(nuv::TSetColorEvent)
-Q_DECLARE_METATYPE(nuv::TSetLayoutEvent)

@@ -367,14 +367,13 @@ void TCanvas::DrawText(const QRect& rect, const QString& text, Qt::Alignment ali
     painter.restore();
 }
 
-TColor TCanvas::NearestColor(TColor color) {
-    const QColor wanted = ColorToQColor(color);
-    const int depth = Painter().device()->depth();
-    if (depth >= 24) return QColorToColor(wanted);
+bool TCanvas::ShowsExactly(TColor color) {
+    if (Painter().device()->depth() >= 24) return true;
     // A shallower device keeps fewer bits per channel (16 bits: 5, 6, 5).
+    const QRgb wanted = ColorToQColor(color).rgb();
     QImage pixel(1, 1, QImage::Format_RGB16);
-    pixel.setPixel(0, 0, wanted.rgb());
-    return QColorToColor(QColor(pixel.pixel(0, 0)));
+    pixel.setPixel(0, 0, wanted);
+    return pixel.pixel(0, 0) == wanted;
 }
 
 void TCanvas::StretchDraw(const QRect& rect, const TBitmap& bitmap) {

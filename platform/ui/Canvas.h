@@ -213,9 +213,9 @@ public:
     // "&" drawn as it is; aligned horizontally by alignment (Qt flags),
     // from the top, clipped to rect, no background. Recorded as TextRect.
     void DrawText(const QRect& rect, const QString& text, Qt::Alignment alignment);
-    // The colour the paint device shows for color: itself on a true-colour
-    // device, rounded to the device's bits per channel on a shallower one.
-    TColor NearestColor(TColor color);
+    // Whether the paint device shows color exactly: always on a true-colour
+    // device; on a shallower one only colours its channels can hold.
+    bool ShowsExactly(TColor color);
 
 protected:
     // Called when drawing starts outside a paint session; a canvas that can

@@ -90,7 +90,7 @@ TEST(GridTitleLines, PositionMovesPastSpacesAndStaysAtTheEnd) {
 
 TEST(CellTextWriter, PlacesTextByAlignmentOnAPureColour) {
     ImageCanvas c;
-    c.canvas.Brush()->SetColor(TColor(0x00C0FFFF));
+    c.canvas.Brush()->SetColor(clInfoBk); // a system colour, shown exactly
     const QRect r(10, 5, 80, 18);
     const int w = c.Width("Text");
     const struct {
@@ -106,7 +106,7 @@ TEST(CellTextWriter, PlacesTextByAlignmentOnAPureColour) {
         EXPECT_EQ(rec.operation, TCanvasOperation::TextRect);
         EXPECT_EQ(rec.rect, r);
         EXPECT_EQ(rec.points.value(0), QPoint(tc.x, 7)) << int(tc.alignment);
-        EXPECT_EQ(rec.brushColor, TColor(0x00C0FFFF));
+        EXPECT_EQ(rec.brushColor, clInfoBk);
     }
 }
 
@@ -120,7 +120,8 @@ TEST(CellTextWriter, ComposesOnTheSharedBitmapWhereTheDeviceApproximates) {
         // A 16-bit device cannot show 0x00030507 exactly.
         ImageCanvas c(QImage::Format_RGB16);
         c.canvas.Brush()->SetColor(TColor(0x00030507));
-        ASSERT_NE(c.canvas.NearestColor(TColor(0x00030507)), TColor(0x00030507));
+        ASSERT_FALSE(c.canvas.ShowsExactly(TColor(0x00030507)));
+        EXPECT_TRUE(c.canvas.ShowsExactly(clWhite));
         c.canvas.Font()->SetColor(clWhite);
         const QRect r(10, 5, 80, 18);
         WriteCellText(&c.canvas, r, 2, 2, "Text", taLeftJustify);

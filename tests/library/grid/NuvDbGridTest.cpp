@@ -61,7 +61,8 @@ TEST_P(NuvDbGridTest, TitleLinesFollowTitleRowsAndColumnWidths) {
     grid->SetTitleRows(2);
     grid->Columns()->Items(1)->SetWidth(width("Name o"));
     QStringList lines;
-    for (const TCanvasRecord& r : TextsIn(Paint(), grid->CellRect(2, 0))) lines << r.text;
+    for (const TCanvasRecord& r : TextsIn(Paint(), grid->CellRect(2, 0)))
+        lines << r.text;
     EXPECT_EQ(lines, QStringList({"Name", "of..."}));
 }
 
@@ -122,8 +123,9 @@ TEST_P(NuvDbGridTest, LookupFieldCellsArePaintedInSubColumns) {
     const QRect cell = Cell("LangName", 0);
     QList<TCanvasRecord> parts = TextsIn(Paint(), cell);
     ASSERT_EQ(parts.size(), 2);
-    EXPECT_EQ(parts[0].text, "1");
-    EXPECT_EQ(parts[1].text, "German");
+    // The field's display text of each part, fitted to its display width.
+    EXPECT_EQ(parts[0].text.trimmed(), "1");
+    EXPECT_EQ(parts[1].text.trimmed(), "German");
     grid->Canvas()->Font()->Assign(grid->Font());
     const int w0 = grid->Canvas()->TextWidth("0");
     const int idWidth = langs->FieldByName("Id")->DisplayWidth() * w0 + 4;
@@ -142,9 +144,11 @@ TEST_P(NuvDbGridTest, LookupDefinitionsPaintKeysAsTheirListRows) {
     langs->Open();
     TNuvLookupItem* item = DefineLangLookup();
     grid->SetSelectedIndex(GridColOf("Lang") - 1);
+    grid->Columns()->Items(GridColOf("Lang") - 1)->SetWidth(150);
     auto partsOf = [&](const TCanvasRecorder& painted, int row) {
         QStringList texts;
-        for (const TCanvasRecord& r : TextsIn(painted, Cell("Lang", row))) texts << r.text;
+        for (const TCanvasRecord& r : TextsIn(painted, Cell("Lang", row)))
+            texts << r.text;
         return texts;
     };
     TCanvasRecorder painted = Paint();
@@ -163,7 +167,8 @@ TEST_P(NuvDbGridTest, LookupDefinitionsPaintKeysAsTheirListRows) {
     };
     const QRect cell = Cell("Lang", 0);
     const int y = cell.top() + cell.height() - 3;
-    EXPECT_EQ(marks(painted), (QList<QList<QPoint>>{{{cell.left() + 1, y}, {cell.left() + 13, y}}}));
+    EXPECT_EQ(marks(painted),
+              (QList<QList<QPoint>>{{{cell.left() + 1, y}, {cell.left() + 13, y}}}));
     item->SetListFieldIndex(1);
     const QList<QList<QPoint>> second = marks(Paint());
     ASSERT_EQ(second.size(), 1);
@@ -184,8 +189,8 @@ TEST_P(NuvDbGridTest, EditorKindFollowsTheSelectedColumn) {
         bool definition;
         TNuvEditorKind kind;
     } cases[] = {
-        {"Name", true, false, ekPlain},   {"LangName", true, false, ekLookup},
-        {"Lang", true, false, ekPlain},   {"Lang", true, true, ekLookup},
+        {"Name", true, false, ekPlain},      {"LangName", true, false, ekLookup},
+        {"Lang", true, false, ekPlain},      {"Lang", true, true, ekLookup},
         {"LangName", false, false, ekPlain},
     };
     for (const auto& tc : cases) {
@@ -202,26 +207,32 @@ TEST_P(NuvDbGridTest, EditorKindFollowsTheSelectedColumn) {
 }
 
 TEST_P(NuvDbGridTest, StreamsItsLookupsAndForgetsSourcesThatGo) {
-    DefineLangLookup();
-    form.SetName("GridForm");
-    langSource.SetName("LangSource");
+    // References to sources are the lookups stream's own business; here the
+    // grid streams its definitions at all, and only when it has one.
+    grid->SetDataSource(nullptr);
+    TNuvLookupItem* item = DefineLangLookup();
+    item->SetListSource(nullptr);
     const QByteArray bytes = WriteComponentToBytes(grid);
     EXPECT_TRUE(bytes.contains("LookupsData"));
     TNuvDbGrid copy(nullptr, &form);
     ReadComponentFromBytes(bytes, &copy);
     ASSERT_EQ(copy.Lookups()->Count(), 1);
+    EXPECT_EQ(copy.Lookups()->Lookup(0)->DataField(), "lang");
     EXPECT_EQ(copy.Lookups()->Lookup(0)->ResultFields(), "Id;Name");
-
     grid->Lookups()->Clear();
     EXPECT_FALSE(WriteComponentToBytes(grid).contains("LookupsData"));
 
-    TNuvLookupItem* item = DefineLangLookup();
+    // A data source that goes away leaves its definitions without it.
+    grid->SetDataSource(&source);
+    item = DefineLangLookup();
     {
         TDataSource gone;
         item->SetListSource(&gone);
     }
     EXPECT_EQ(item->ListSource(), nullptr);
-    Paint(); // a definition without a source paints the plain key
+    const QList<TCanvasRecord> plain = TextsIn(Paint(), Cell("Lang", 0));
+    ASSERT_EQ(plain.size(), 1);
+    EXPECT_EQ(plain.first().text.trimmed(), "1");
 }
 
 TEST_P(NuvDbGridTest, PaintsWhatItCanWhenFieldsAndWidthsGoAway) {
