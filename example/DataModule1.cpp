@@ -1,8 +1,11 @@
 #include "example/DataModule1.h"
 
+#include "example/DemoForm.h"
 #include "library/core/NuvDMInfo.h"
 #include "library/data/NuvQuery.h"
 #include "library/data/NuvTable.h"
+#include "library/data/SharedQuery.h"
+#include "library/grid/NuvDbGrid.h"
 #include "library/list/NuvListField.h"
 #include "library/lookup/LookupLevels.h"
 #include "library/lookup/NuvLookField.h"
@@ -93,6 +96,20 @@ TDM1::TDM1(TComponentCore* owner) : TDataModule(owner) {
     AddPeopleFields();
     AddLookupTableFields();
     AddLookupFields();
+    TbPeople->SetAfterPost([this](TDataSet* dataSet) { TbPeopleAfterPost(dataSet); });
+    TbPeople->SetAfterDelete([this](TDataSet* dataSet) { TbPeopleAfterPost(dataSet); });
+}
+
+void TDM1::TbPeopleAfterPost(TDataSet*) {
+    UpdatePeopleCount();
+}
+
+void TDM1::UpdatePeopleCount() {
+    if (!Form2) return;
+    QVariant count;
+    SelectValue(kAlias, "Select Count(*) from People.db", true, count);
+    Form2->NuvDbGrid->SetTotalValue(
+        "Name", count.isNull() ? QString() : "Count: " + QString::number(count.toLongLong()));
 }
 
 TNuvTable* TDM1::MakeTable(const QString& name, const QString& tableName, const QString& caption,

@@ -3,6 +3,7 @@
 #include "platform/ui/DataModule.h"
 
 namespace nuv {
+class TDataSet;
 class TDataSource;
 class TNuvDMInfo;
 class TNuvQuery;
@@ -29,6 +30,12 @@ public:
     TNuvTable* TbLang;
     TNuvQuery* QLang;
     TDataSource* DSQLang;
+
+    // After every post and delete of a person.
+    void TbPeopleAfterPost(TDataSet* dataSet);
+    // Writes "Count: " and the number of people into the total row of the
+    // demonstration grid, under "Name"; an empty text when the count fails.
+    void UpdatePeopleCount();
 
 private:
     TNuvTable* MakeTable(const QString& name, const QString& tableName, const QString& caption,

@@ -58,6 +58,11 @@ TForm2::TForm2(TComponentCore* owner) : TForm(owner) {
     FillPopupTab();
     FillOtherTab();
     PageControl1->SetActivePageIndex(0);
+    SetOnActivate([this](QObject* sender) { FormActivate(sender); });
+}
+
+void TForm2::FormActivate(QObject*) {
+    if (DM1) DM1->UpdatePeopleCount();
 }
 
 TTabSheet* TForm2::AddTab(const QString& name, const QString& caption) {

@@ -56,6 +56,8 @@ public:
     // Drop-downs of NuvDBLookupCombo6 so far.
     int DropCount = 0;
 
+    // Shows the people count in the grid's total row.
+    void FormActivate(QObject* sender);
     void NuvDBLookupCombo6DropDown(QObject* sender);
     // The passport is painted in the font of the person's language, red for
     // language 2 and on light yellow for language 6.

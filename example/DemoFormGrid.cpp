@@ -6,6 +6,7 @@
 #include "platform/db/Field.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Memo.h"
+#include "platform/ui/PageControl.h"
 
 namespace nuv::example {
 
