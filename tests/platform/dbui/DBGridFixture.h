@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QScrollBar>
 #include <QTest>
+#include <optional>
 
 namespace nuv::test {
 
@@ -106,14 +107,15 @@ inline QStringList TextsIn(const QList<TCanvasRecord>& records, const QRect& rec
     return texts;
 }
 
-// The last text record drawn inside a rectangle, or nullptr.
-inline const TCanvasRecord* LastTextIn(const QList<TCanvasRecord>& records, const QRect& rect) {
-    const TCanvasRecord* found = nullptr;
+// The last text record drawn inside a rectangle, if any.
+inline std::optional<TCanvasRecord> LastTextIn(const QList<TCanvasRecord>& records,
+                                               const QRect& rect) {
+    std::optional<TCanvasRecord> found;
     for (const TCanvasRecord& r : records)
         if ((r.operation == TCanvasOperation::TextRect ||
              r.operation == TCanvasOperation::TextOut) &&
             rect.contains(r.rect.topLeft()))
-            found = &r;
+            found = r;
     return found;
 }
 
