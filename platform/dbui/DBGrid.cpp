@@ -13,6 +13,7 @@
 #include "platform/ui/InplaceEdit.h"
 
 #include <QApplication>
+#include <QScrollBar>
 
 namespace nuv {
 
@@ -30,6 +31,10 @@ TDBGrid::TDBGrid(TComponentCore* owner, QWidget* parent)
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
         auto inside = [this](QWidget* w) { return w && (w == this || isAncestorOf(w)); };
         if (inside(old) && now && !inside(now)) RunGuarded(this, [this] { FocusLeft(); });
+    });
+    // A thumb let go positions the dataset once; dragging it reads nothing.
+    connect(VertScrollBar(), &QAbstractSlider::sliderReleased, this, [this] {
+        RunGuarded(this, [this] { VerticalScroll(scPosition, VertScrollBar()->sliderPosition()); });
     });
     ApplyGridOptions();
     InternalLayout();

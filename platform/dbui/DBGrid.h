@@ -6,8 +6,8 @@
 #include "platform/dbui/DBGridSelectedRows.h"
 #include "platform/dbui/GridDataLink.h"
 #include "platform/dbui/GridRecordPosition.h"
-#include "platform/ui/InplaceEdit.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/InplaceEdit.h"
 
 #include <array>
 #include <functional>
@@ -91,14 +91,14 @@ private:
     Q_PROPERTY(int FixedRows READ FixedRows STORED false)
     Q_PROPERTY(int DefaultRowHeight READ DefaultRowHeight STORED false)
     Q_PROPERTY(nuv::TDrawDataCellEvent OnDrawDataCell READ OnDrawDataCell WRITE SetOnDrawDataCell)
-    Q_PROPERTY(nuv::TDrawColumnCellEvent OnDrawColumnCell READ OnDrawColumnCell WRITE
-                   SetOnDrawColumnCell)
+    Q_PROPERTY(
+        nuv::TDrawColumnCellEvent OnDrawColumnCell READ OnDrawColumnCell WRITE SetOnDrawColumnCell)
     Q_PROPERTY(nuv::TNotifyEvent OnColEnter READ OnColEnter WRITE SetOnColEnter)
     Q_PROPERTY(nuv::TNotifyEvent OnColExit READ OnColExit WRITE SetOnColExit)
     Q_PROPERTY(nuv::TDBGridClickEvent OnCellClick READ OnCellClick WRITE SetOnCellClick)
     Q_PROPERTY(nuv::TDBGridClickEvent OnTitleClick READ OnTitleClick WRITE SetOnTitleClick)
-    Q_PROPERTY(nuv::TNotifyEvent OnEditButtonClick READ OnEditButtonClick WRITE
-                   SetOnEditButtonClick)
+    Q_PROPERTY(
+        nuv::TNotifyEvent OnEditButtonClick READ OnEditButtonClick WRITE SetOnEditButtonClick)
     Q_PROPERTY(nuv::TMovedEvent OnColumnMoved READ OnColumnMoved WRITE SetOnColumnMoved)
 
 public:
@@ -248,7 +248,15 @@ protected:
     void VerticalScroll(TScrollCode code, int pos) override;
 
     // --- Keys and mouse --------------------------------------------------------
+    // The base grid keeps the keys that move within the row; the record
+    // keys (Up, Down, PgUp, PgDn, Ctrl+Home, Ctrl+End, Insert, Ctrl+Delete,
+    // Tab with dgTabs) are the data grid's.
+    bool CanGridAcceptKey(quint16 key, TShiftState shift) override;
+    bool IsRecordKey(quint16 key, TShiftState shift) const;
+    // The key-down event, then the base's keys, then the record keys.
     void KeyDown(quint16& key, TShiftState shift) override;
+    // Acts on a record key and clears it.
+    void RecordKey(quint16& key, TShiftState shift);
     void KeyPress(QChar& key) override;
     bool WantKey(quint16 key, TShiftState shift) override;
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
@@ -333,6 +341,7 @@ private:
     int editCol_ = -1;
     int pressedCol_ = -1;
     int pressedRow_ = -1;
+    bool columnMovedInPress_ = false;
     int wheelRest_ = 0;
     std::array<std::unique_ptr<TBitmap>, 5> indicators_;
 

@@ -59,7 +59,8 @@ QByteArray StreamedBytes(TPersistentCore* item) {
 // ---------------------------------------------------------------------------
 // TColumnTitle
 
-TColumnTitle::TColumnTitle(TColumn* column) : column_(column), font_(new TFont(this)) {
+TColumnTitle::TColumnTitle(TColumn* column)
+    : TPersistent(column), column_(column), font_(new TFont(this)) {
     font_->SetOnChange([this](QObject*) { FontChanged(); });
 }
 
@@ -138,8 +139,8 @@ void TColumnTitle::SetAlignment(TAlignment alignment) {
 }
 
 void TColumnTitle::RestoreDefaults() {
-    const TColumnValues title = TColumnValues(cvTitleColor) | cvTitleCaption | cvTitleAlignment |
-                                cvTitleFont;
+    const TColumnValues title =
+        TColumnValues(cvTitleColor) | cvTitleCaption | cvTitleAlignment | cvTitleFont;
     if (!(column_->assigned_ & title)) return;
     column_->assigned_ &= ~title;
     column_->ColumnChanged();
@@ -353,8 +354,10 @@ TStrings* TColumn::PickList() const {
 }
 
 void TColumn::SetPickList(TStrings* list) {
-    if (list) pickList_->Assign(list);
-    else pickList_->Clear();
+    if (list)
+        pickList_->Assign(list);
+    else
+        pickList_->Clear();
 }
 
 void TColumn::SetDropDownRows(int rows) {

@@ -218,7 +218,8 @@ enum TDBGridColumnsState { csDefault, csCustomized };
 class TDBGridColumns : public TCollection {
     Q_OBJECT
 public:
-    explicit TDBGridColumns(TDBGrid* grid, const QMetaObject* itemClass = &TColumn::staticMetaObject);
+    explicit TDBGridColumns(TDBGrid* grid,
+                            const QMetaObject* itemClass = &TColumn::staticMetaObject);
 
     TDBGrid* Grid() const { return grid_; }
     TColumn* Items(int index) const { return static_cast<TColumn*>(TCollection::Items(index)); }

@@ -4,6 +4,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/StringField.h"
 #include "platform/dbui/DBGrid.h"
+#include "platform/ui/InplaceEdit.h"
 
 namespace nuv {
 
@@ -73,7 +74,14 @@ void TDBGrid::SetEditText(int col, int, const QString& text) {
     link_->SetModified();
     // Leaving the cell or closing the editor writes the text at once; a
     // write the dataset asks for (UpdateData) does it itself.
-    if (!writingData_) WriteEditText();
+    if (writingData_) return;
+    try {
+        WriteEditText();
+    } catch (...) {
+        // The editor keeps the text as still to be written.
+        if (TInplaceEdit* editor = InplaceEditor()) editor->SetModified(true);
+        throw;
+    }
 }
 
 void TDBGrid::WriteEditText() {

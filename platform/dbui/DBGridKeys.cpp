@@ -72,70 +72,89 @@ void TDBGrid::DeleteCurrentRecord() {
     dataSet->Delete();
 }
 
-void TDBGrid::KeyDown(quint16& key, TShiftState shift) {
-    TCustomGrid::TControl::KeyDown(key, shift);
-    TDataSet* dataSet = ActiveDataSet();
-    if (!key || !dataSet) {
-        if (key) TCustomGrid::KeyDown(key, shift);
-        return;
-    }
+// The keys that move between records or change them; the base keeps the
+// ones that move within the row.
+bool TDBGrid::IsRecordKey(quint16 key, TShiftState shift) const {
+    if (!ActiveDataSet() || shift.testFlag(ssAlt)) return false;
     const bool ctrl = shift.testFlag(ssCtrl);
-    const bool alt = shift.testFlag(ssAlt);
+    switch (key) {
+    case VK_UP:
+    case VK_DOWN:
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_INSERT:
+        return true;
+    case VK_HOME:
+    case VK_END:
+    case VK_DELETE:
+        return ctrl;
+    case VK_TAB:
+        return options_.testFlag(dgTabs) && !ctrl;
+    default:
+        return false;
+    }
+}
+
+bool TDBGrid::CanGridAcceptKey(quint16 key, TShiftState shift) {
+    return !IsRecordKey(key, shift) && TCustomGrid::CanGridAcceptKey(key, shift);
+}
+
+void TDBGrid::KeyDown(quint16& key, TShiftState shift) {
+    const int oldCol = Col();
+    // The key-down event first, then the keys within the row.
+    TCustomGrid::KeyDown(key, shift);
+    if (key && IsRecordKey(key, shift)) RecordKey(key, shift);
+    RaiseColEnterIfMoved(oldCol);
+}
+
+void TDBGrid::RecordKey(quint16& key, TShiftState shift) {
+    TDataSet* dataSet = ActiveDataSet();
+    const bool ctrl = shift.testFlag(ssCtrl);
     const bool multi = options_.testFlag(dgMultiSelect);
     const bool select = multi && shift.testFlag(ssShift);
-    const int oldCol = Col();
     // Moving without Shift or Ctrl forgets a multi-selection; with Shift it
     // selects the records passed.
-    auto moveRecords = [&](auto move) {
+    auto move = [&](auto step) {
         if (multi && !select && !ctrl) selectedRows_->Clear();
         if (select) selectedRows_->SetCurrentRowSelected(true);
-        move();
+        step();
         if (select) selectedRows_->SetCurrentRowSelected(true);
-        key = 0;
     };
     switch (key) {
     case VK_UP:
-        if (!alt) moveRecords([&] { PriorRecord(); });
+        move([&] { PriorRecord(); });
         break;
     case VK_DOWN:
-        if (!alt) moveRecords([&] { NextRecord(); });
+        move([&] { NextRecord(); });
         break;
     case VK_PRIOR:
-        moveRecords([&] { MoveRecords(-VisibleRowCount()); });
+        move([&] { MoveRecords(-qMax(1, VisibleRowCount())); });
         break;
     case VK_NEXT:
-        moveRecords([&] { MoveRecords(VisibleRowCount()); });
+        move([&] { MoveRecords(qMax(1, VisibleRowCount())); });
         break;
     case VK_HOME:
-        if (ctrl) moveRecords([&] { dataSet->First(); });
+        move([&] { dataSet->First(); });
         break;
     case VK_END:
-        if (ctrl) moveRecords([&] { dataSet->Last(); });
+        move([&] { dataSet->Last(); });
         break;
     case VK_INSERT:
-        if (!ctrl && !shift.testFlag(ssShift) && options_.testFlag(dgEditing) && !readOnly_ &&
-            !link_->ReadOnly() && dataSet->CanModify()) {
+        if (ctrl || shift.testFlag(ssShift)) return;
+        if (options_.testFlag(dgEditing) && !readOnly_ && !link_->ReadOnly() &&
+            dataSet->CanModify())
             dataSet->Insert();
-            key = 0;
-        }
         break;
     case VK_DELETE:
-        if (ctrl) {
-            DeleteCurrentRecord();
-            key = 0;
-        }
+        DeleteCurrentRecord();
         break;
     case VK_TAB:
-        if (options_.testFlag(dgTabs) && !alt && !ctrl) {
-            TabToColumn(!shift.testFlag(ssShift));
-            key = 0;
-        }
+        TabToColumn(!shift.testFlag(ssShift));
         break;
     default:
-        break;
+        return;
     }
-    if (key) TCustomGrid::KeyDown(key, shift);
-    RaiseColEnterIfMoved(oldCol);
+    key = 0;
 }
 
 void TDBGrid::KeyPress(QChar& key) {
@@ -147,6 +166,7 @@ void TDBGrid::KeyPress(QChar& key) {
             if (EditorMode() && !options_.testFlag(dgAlwaysShowEditor)) HideEditor();
         } else if (dataSet->Editing()) {
             dataSet->Cancel();
+            if (EditorMode() && !options_.testFlag(dgAlwaysShowEditor)) HideEditor();
         } else if (EditorMode() && !options_.testFlag(dgAlwaysShowEditor)) {
             HideEditor();
         }

@@ -165,6 +165,7 @@ void TDBGrid::ColWidthsChanged() {
 
 void TDBGrid::ColumnMoved(int from, int to) {
     TCustomGrid::ColumnMoved(from, to);
+    columnMovedInPress_ = true;
     const int offset = IndicatorOffset();
     const int fromIndex = from - offset, toIndex = to - offset;
     if (fromIndex < 0 || toIndex < 0 || fromIndex >= columns_->Count() ||

@@ -10,27 +10,29 @@
 namespace nuv {
 
 void TDBGrid::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-    pressedCol_ = pressedRow_ = -1;
-    TDataSet* dataSet = ActiveDataSet();
-    if (button != mbLeft || shift.testFlag(ssDouble) || !dataSet) {
-        TCustomGrid::MouseDown(button, shift, x, y);
-        return;
-    }
     const TGridCoord cell = MouseCoord(x, y);
-    pressedCol_ = cell.X;
-    pressedRow_ = cell.Y;
+    const bool press = button == mbLeft && !shift.testFlag(ssDouble);
+    pressedCol_ = press ? cell.X : -1;
+    pressedRow_ = press ? cell.Y : -1;
+    columnMovedInPress_ = false;
+    const int oldCol = Col();
+    // The base sizes, moves columns and selects a cell of the current row
+    // (it refuses other rows, which follow the dataset).
+    TCustomGrid::MouseDown(button, shift, x, y);
     const int dataRow = cell.Y - TitleOffset();
-    if (cell.Y >= TitleOffset() && RowHasRecord(dataRow)) {
+    if (press && GridState() == gsNormal && cell.Y >= TitleOffset() && RowHasRecord(dataRow)) {
         const bool multi = options_.testFlag(dgMultiSelect);
         if (multi && !shift.testFlag(ssCtrl) && !shift.testFlag(ssShift)) selectedRows_->Clear();
-        if (cell.Y != Row()) MoveRecords(cell.Y - Row());
+        if (cell.Y != Row()) {
+            MoveRecords(cell.Y - Row());
+            if (cell.X >= IndicatorOffset() && cell.X != Col() && cell.Y == Row())
+                MoveColRow(cell.X, Row(), true, true);
+        }
         if (multi && shift.testFlag(ssCtrl))
             selectedRows_->SetCurrentRowSelected(!selectedRows_->CurrentRowSelected());
         else if (multi && shift.testFlag(ssShift))
             selectedRows_->SetCurrentRowSelected(true);
     }
-    const int oldCol = Col();
-    TCustomGrid::MouseDown(button, shift, x, y);
     RaiseColEnterIfMoved(oldCol);
 }
 
@@ -45,13 +47,11 @@ void TDBGrid::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
     const int dataCol = cell.X - IndicatorOffset();
     TColumn* column = dataCol < columns_->Count() ? columns_->Items(dataCol) : nullptr;
     if (!column) return;
-    if (cell.Y < TitleOffset()) {
-        // A sized or moved column is no click on its title.
-        if (state == gsNormal || (state == gsColMoving && Col() == pressedCol))
-            TitleClick(column);
-    } else {
+    if (cell.Y >= TitleOffset())
         CellClick(column);
-    }
+    else if (state != gsColSizing && !columnMovedInPress_)
+        // A sized or moved column is no click on its title.
+        TitleClick(column);
 }
 
 void TDBGrid::wheelEvent(QWheelEvent* event) {

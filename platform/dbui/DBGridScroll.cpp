@@ -28,7 +28,7 @@ void TDBGrid::UpdateScrollBars() {
     bar->setRange(range.Min, range.Max);
     bar->setPageStep(range.Page);
     bar->setSingleStep(1);
-    bar->setValue(range.Pos);
+    if (!bar->isSliderDown()) bar->setValue(range.Pos);
 }
 
 void TDBGrid::VerticalScroll(TScrollCode code, int pos) {
@@ -74,7 +74,8 @@ void TDBGrid::VerticalScroll(TScrollCode code, int pos) {
         break;
     case scTrack:
     case scEndScroll:
-        break;
+        // A held thumb stays where the user holds it.
+        return;
     }
     UpdateScrollBars();
 }

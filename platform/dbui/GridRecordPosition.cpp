@@ -10,12 +10,14 @@ void TGridRecordPosition::Reset() {
     *this = TGridRecordPosition();
 }
 
-// Once per opening: whether the dataset numbers its records, and how many.
-void TGridRecordPosition::Check(TDataSet* dataSet) {
-    if (checked_) return;
+// Whether the dataset numbers its records, and how many there are: at the
+// opening, and whenever the dataset goes to its first record (which is
+// where a new filter, range or order leaves it). The engine's cursor keeps
+// the count, so asking again costs nothing while the records stay the same.
+void TGridRecordPosition::Recount(TDataSet* dataSet) {
     checked_ = true;
     sequenced_ = dataSet->IsSequenced();
-    if (sequenced_) count_ = dataSet->RecordCount();
+    count_ = sequenced_ ? dataSet->RecordCount() : -1;
     if (count_ < 0) sequenced_ = false;
 }
 
@@ -30,8 +32,9 @@ void TGridRecordPosition::Remember(TDataSet* dataSet) {
         place_ = Middle;
 }
 
-void TGridRecordPosition::Clamp() {
-    if (recNo_ < 0 || count_ < 0) return;
+void TGridRecordPosition::Clamp(TDataSetState state) {
+    // A record being appended stands after the last one.
+    if (recNo_ < 0 || count_ < 0 || state == dsInsert) return;
     // A count gone stale behind the dataset's back grows with what is seen.
     if (recNo_ > count_) count_ = recNo_;
     if (recNo_ < 1) recNo_ = count_ > 0 ? 1 : 0;
@@ -42,7 +45,7 @@ void TGridRecordPosition::Scrolled(TDataSet* dataSet, int moved) {
         Reset();
         return;
     }
-    Check(dataSet);
+    if (!checked_) Recount(dataSet);
     if (sequenced_) {
         if (dataSet->Bof())
             recNo_ = dataSet->IsEmpty() ? 0 : 1;
@@ -50,7 +53,7 @@ void TGridRecordPosition::Scrolled(TDataSet* dataSet, int moved) {
             recNo_ = count_;
         else if (recNo_ >= 0)
             recNo_ += moved;
-        Clamp();
+        Clamp(dataSet->State());
     }
     Remember(dataSet);
 }
@@ -60,13 +63,12 @@ void TGridRecordPosition::Changed(TDataSet* dataSet) {
         Reset();
         return;
     }
-    const bool first = !checked_;
-    Check(dataSet);
+    const TDataSetState state = dataSet->State();
+    if (!checked_ || (dataSet->Bof() && state == dsBrowse)) Recount(dataSet);
     if (!sequenced_) {
         Remember(dataSet);
         return;
     }
-    const TDataSetState state = dataSet->State();
     const TBookmark bookmark = dataSet->GetBookmark();
     if (dataSet->IsEmpty()) {
         recNo_ = 0;
@@ -78,19 +80,20 @@ void TGridRecordPosition::Changed(TDataSet* dataSet) {
         }
         // An insert takes the current record's place; an append goes last.
         if (dataSet->Eof()) recNo_ = count_ + 1;
+    } else if (dataSet->Bof()) {
+        // First, or a new filter, range or order (counted again above).
+        recNo_ = 1;
+    } else if (dataSet->Eof()) {
+        recNo_ = count_;
     } else if (state_ == dsInsert && !beforeInsert_.isEmpty() && bookmark == beforeInsert_) {
         // A cancelled insert: back where it started.
         recNo_ = recNoBeforeInsert_;
-    } else if (dataSet->Bof() && state_ != dsInsert) {
-        recNo_ = 1;
-    } else if (dataSet->Eof() && state_ != dsInsert) {
-        recNo_ = count_;
-    } else if (!first && !bookmark.isEmpty() && bookmark == current_) {
-        // The same record (an edit posted or cancelled, a refresh).
     } else {
+        // A jump, or the records changed around the current one (a post may
+        // move it in a sorted dataset, so may a new order): asked once.
         if (state_ == dsInsert)
             ++count_;
-        else if (!current_.isEmpty() && !dataSet->BookmarkValid(current_))
+        else if (!current_.isEmpty() && bookmark != current_ && !dataSet->BookmarkValid(current_))
             --count_;
         recNo_ = dataSet->RecNo();
         if (recNo_ < 1) {
@@ -99,7 +102,7 @@ void TGridRecordPosition::Changed(TDataSet* dataSet) {
             recNo_ = -1;
         }
     }
-    Clamp();
+    Clamp(state);
     Remember(dataSet);
 }
 

@@ -11,12 +11,15 @@ class TDataSet;
 
 // Where a grid's current record lies in its dataset, for the vertical
 // scroll bar, kept without walking the dataset: the record count is asked
-// once per opening, and the record number only after a jump (a locate, a
-// bookmark, a posted insert). A move by a known distance (the keys, the
-// scroll bar, Next and Prior from anywhere) moves the number by that
-// distance; First and Last set it. Deletes and posted inserts adjust the
-// count. A dataset that cannot number its records cheaply (IsSequenced
-// false) gets three positions: top, middle, bottom.
+// at the opening and when the dataset goes to its first record (a filter,
+// range or order ends there; the engine's cursor answers from its cache
+// while the records stay the same), and the record number only when the
+// dataset changed otherwise (a locate, a bookmark, a post, a delete, a new
+// order), never for a move or a paint. A move by a known
+// distance (the keys, the scroll bar, Next and Prior from anywhere) moves
+// the number by that distance; First and Last set it. Deletes and posted
+// inserts adjust the count. A dataset that cannot number its records
+// cheaply (IsSequenced false) gets three positions: top, middle, bottom.
 class TGridRecordPosition {
 public:
     // A scroll bar's values, as Qt counts them: Pos runs from Min to Max,
@@ -47,9 +50,9 @@ public:
 
 private:
     enum TPlace { Top, Middle, Bottom };
-    void Check(TDataSet* dataSet);
+    void Recount(TDataSet* dataSet);
     void Remember(TDataSet* dataSet);
-    void Clamp();
+    void Clamp(TDataSetState state);
 
     bool checked_ = false;
     bool sequenced_ = false;
