@@ -133,7 +133,7 @@ void TCanvas::ApplyBrush(QPainter& painter) const {
 }
 
 void TCanvas::Record(TCanvasOperation operation, const QRect& rect, const QString& text,
-                     QList<QPoint> points, int frameState) const {
+                     QList<QPoint> points, int frameState, int edgeSides) const {
     if (!recorder_) return;
     TCanvasRecord record;
     record.operation = operation;
@@ -148,6 +148,7 @@ void TCanvas::Record(TCanvasOperation operation, const QRect& rect, const QStrin
     record.brushClear = brush_->Style() == bsClear;
     record.penColor = pen_->Style() == psClear ? clNone : pen_->Color();
     record.frameState = frameState;
+    record.edgeSides = edgeSides;
     recorder_->Add(record);
 }
 
@@ -302,6 +303,40 @@ void TCanvas::DrawFrameControl(const QRect& rect, TFrameControl kind, TFrameCont
         style->drawPrimitive(QStyle::PE_IndicatorArrowDown, &arrow, &painter, nullptr);
     }
     painter.restore();
+}
+
+void TCanvas::DrawEdge(const QRect& rect, TEdge edge, TEdgeSides sides) {
+    QPainter& painter = Painter();
+    Record(TCanvasOperation::Edge, rect, {}, {}, int(edge), int(sides));
+    struct Ring {
+        TColor topLeft;
+        TColor bottomRight;
+    };
+    QList<Ring> rings;
+    if (edge.testFlag(edRaisedOuter))
+        rings.append({cl3DLight, cl3DDkShadow});
+    else if (edge.testFlag(edSunkenOuter))
+        rings.append({clBtnShadow, clBtnHighlight});
+    if (edge.testFlag(edRaisedInner))
+        rings.append({clBtnHighlight, clBtnShadow});
+    else if (edge.testFlag(edSunkenInner))
+        rings.append({cl3DDkShadow, cl3DLight});
+    QRect r = rect;
+    for (const Ring& ring : rings) {
+        if (r.isEmpty()) break;
+        const QColor light = ColorToQColor(ring.topLeft);
+        const QColor dark = ColorToQColor(ring.bottomRight);
+        // The bottom-right sides own the corners they share with the others.
+        if (sides.testFlag(esTop))
+            painter.fillRect(QRect(r.left(), r.top(), r.width() - 1, 1), light);
+        if (sides.testFlag(esLeft))
+            painter.fillRect(QRect(r.left(), r.top(), 1, r.height() - 1), light);
+        if (sides.testFlag(esRight))
+            painter.fillRect(QRect(r.right(), r.top(), 1, r.height()), dark);
+        if (sides.testFlag(esBottom))
+            painter.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), dark);
+        r.adjust(1, 1, -1, -1);
+    }
 }
 
 void TCanvas::Draw(int x, int y, const TBitmap& bitmap) {

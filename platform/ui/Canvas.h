@@ -114,6 +114,35 @@ enum TFrameControlStateFlag {
 Q_DECLARE_FLAGS(TFrameControlState, TFrameControlStateFlag)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TFrameControlState)
 
+// The rings of a 3D edge, from the outside in: an outer ring (the first
+// pixel) and an inner ring (the next one; the first when there is no outer
+// ring). Raised: light top-left, dark bottom-right; sunken the other way.
+// Outer rings use 3D light and dark shadow, inner rings button highlight and
+// button shadow.
+enum TEdgeFlag {
+    edRaisedOuter = 0x1,
+    edSunkenOuter = 0x2,
+    edRaisedInner = 0x4,
+    edSunkenInner = 0x8,
+    edRaised = edRaisedOuter | edRaisedInner,
+    edSunken = edSunkenOuter | edSunkenInner,
+};
+Q_DECLARE_FLAGS(TEdge, TEdgeFlag)
+Q_DECLARE_OPERATORS_FOR_FLAGS(TEdge)
+
+// The sides of a rectangle an edge is drawn on.
+enum TEdgeSideFlag {
+    esLeft = 0x1,
+    esTop = 0x2,
+    esRight = 0x4,
+    esBottom = 0x8,
+    esTopLeft = esLeft | esTop,
+    esBottomRight = esRight | esBottom,
+    esRect = esTopLeft | esBottomRight,
+};
+Q_DECLARE_FLAGS(TEdgeSides, TEdgeSideFlag)
+Q_DECLARE_OPERATORS_FOR_FLAGS(TEdgeSides)
+
 // Paints through a QPainter on any paint device; it never owns the device.
 // A paint session is either BeginPaint(device), which opens a painter of
 // the canvas's own, or BeginPaint(painter), which borrows a painter someone
@@ -173,6 +202,9 @@ public:
     void DrawFocusRect(const QRect& rect);
     // Drawn by the application's style, clipped to rect.
     void DrawFrameControl(const QRect& rect, TFrameControl kind, TFrameControlState state);
+    // A 3D edge on the given sides inside rect, one pixel per ring; the
+    // inside of the rectangle is left as it is.
+    void DrawEdge(const QRect& rect, TEdge edge, TEdgeSides sides);
     void Draw(int x, int y, const TBitmap& bitmap);
     void StretchDraw(const QRect& rect, const TBitmap& bitmap);
 
@@ -186,7 +218,7 @@ private:
     void ApplyPen(QPainter& painter) const;
     void ApplyBrush(QPainter& painter) const;
     void Record(TCanvasOperation operation, const QRect& rect, const QString& text = {},
-                QList<QPoint> points = {}, int frameState = 0) const;
+                QList<QPoint> points = {}, int frameState = 0, int edgeSides = 0) const;
 
     TFont* font_;
     TPen* pen_;

@@ -21,6 +21,7 @@ enum class TCanvasOperation {
     FrameControl,
     Draw,
     StretchDraw,
+    Edge,
 };
 
 // One drawing operation as the canvas saw it, with the font and colours in
@@ -38,7 +39,8 @@ struct TCanvasRecord {
     TColor brushColor = clNone;
     bool brushClear = false;
     TColor penColor = clNone;
-    int frameState = 0; // FrameControl: the TFrameControlState bits
+    int frameState = 0; // FrameControl: the TFrameControlState bits; Edge: the TEdge bits
+    int edgeSides = 0;  // Edge: the TEdgeSides bits
 };
 
 // What was drawn where, in order, for tests of controls that paint.

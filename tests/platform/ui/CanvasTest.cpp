@@ -208,6 +208,53 @@ TEST_F(CanvasTest, ComboButtonStatesLookDifferent) {
     EXPECT_NE(looks[0], looks[2]);
 }
 
+TEST_F(CanvasTest, EdgesPaintTheirRingsOnTheirSidesOnly) {
+    const QRect rect(10, 5, 12, 8);
+    const auto rgb = [](TColor c) { return ColorToQColor(c).rgb(); };
+    struct Case {
+        TEdge edge;
+        TEdgeSides sides;
+        // Outer ring's top-left and bottom-right, inner ring's (0: none).
+        TColor outerLight, outerDark, innerLight, innerDark;
+    };
+    const Case cases[] = {
+        {edRaisedInner, esRect, clBtnHighlight, clBtnShadow, 0, 0},
+        {edSunkenOuter, esRect, clBtnShadow, clBtnHighlight, 0, 0},
+        {edRaised, esRect, cl3DLight, cl3DDkShadow, clBtnHighlight, clBtnShadow},
+        {edSunken, esRect, clBtnShadow, clBtnHighlight, cl3DDkShadow, cl3DLight},
+        {edRaisedInner, esBottomRight, 0, clBtnShadow, 0, 0},
+        {edRaisedInner, esTopLeft, clBtnHighlight, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.edge.toInt() << " " << c.sides.toInt());
+        recorder.Clear();
+        image.fill(Qt::white);
+        canvas.DrawEdge(rect, c.edge, c.sides);
+        ASSERT_EQ(recorder.Records().size(), 1);
+        EXPECT_EQ(recorder.Records()[0].operation, TCanvasOperation::Edge);
+        EXPECT_EQ(recorder.Records()[0].rect, rect);
+        EXPECT_EQ(recorder.Records()[0].frameState, c.edge.toInt());
+        EXPECT_EQ(recorder.Records()[0].edgeSides, c.sides.toInt());
+        const auto expect = [&](int x, int y, TColor color) {
+            EXPECT_EQ(Pixel(x, y), color ? rgb(color) : White) << x << "," << y;
+        };
+        // The middle of each side, ring by ring; the corner the sides share
+        // belongs to the bottom-right.
+        const QRect inner = rect.adjusted(1, 1, -1, -1);
+        expect(rect.left(), rect.center().y(), c.outerLight);
+        expect(rect.center().x(), rect.top(), c.outerLight);
+        expect(rect.right(), rect.center().y(), c.outerDark);
+        expect(rect.center().x(), rect.bottom(), c.outerDark);
+        expect(rect.right(), rect.top(), c.outerDark ? c.outerDark : 0);
+        expect(inner.left(), inner.center().y(), c.innerLight);
+        expect(inner.right(), inner.center().y(), c.innerDark);
+        expect(inner.center().x(), inner.bottom(), c.innerDark);
+        EXPECT_TRUE(UntouchedOutside(rect));
+        EXPECT_FALSE(AnyPaintedInside(rect.adjusted(2, 2, -2, -2)));
+        canvas.BeginPaint(&image);
+    }
+}
+
 TEST_F(CanvasTest, FocusRectIsDottedAndErasesItself) {
     const QRect rect(10, 10, 20, 10);
     canvas.DrawFocusRect(rect);
