@@ -10,10 +10,6 @@ int Shape(int cursor) {
     return int(QtCursorShapeOf(cursor));
 }
 
-QString Joined(const TListBox* list) {
-    return list->Items()->ToStringList().join(' ');
-}
-
 } // namespace
 
 // Each drag presses on an entry (or below the entries, -1), passes over the

@@ -41,6 +41,14 @@ inline QStringList EntriesWithWrongObject(const TStrings* strings) {
     return wrong;
 }
 
+// The texts of the entries, joined by blanks.
+inline QString Joined(const TStrings* strings) {
+    return strings->ToStringList().join(' ');
+}
+inline QString Joined(const TListBox* list) {
+    return Joined(list->Items());
+}
+
 inline QList<int> SelectedRows(const TListBox* list) {
     QList<int> rows;
     for (int i = 0; i < list->Items()->Count(); ++i)

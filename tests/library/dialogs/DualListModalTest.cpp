@@ -11,10 +11,6 @@ using namespace nuv::test;
 
 namespace {
 
-QString Joined(const TStrings* strings) {
-    return strings->ToStringList().join(' ');
-}
-
 // Shows the dialog through the real modal service and, inside its modal
 // run, lets drive act on it as a user would; the drive must end the run.
 int RunModally(TNuvDualListDlg* dialog, const std::function<void()>& drive) {

@@ -7,10 +7,6 @@ namespace {
 
 const QStringList None;
 
-QString Joined(const TListBox* list) {
-    return list->Items()->ToStringList().join(' ');
-}
-
 } // namespace
 
 TEST(DualListButtons, OpeningEnablesTheArrowsOfTheListsThatHaveEntries) {
