@@ -128,6 +128,21 @@ TEST(GridMouse, DraggingATitleMovesItsColumn) {
     }
 }
 
+TEST(GridMouse, DraggingAFixedRowCellMovesItsRow) {
+    GridForm f;
+    TextGrid* g = f.grid;
+    g->SetScrollBars(ssNone);
+    g->SetOptions(g->Options() | goRowMoving);
+    g->SetRowHeights(1, 30);
+    g->FocusCell(2, 1, true);
+    g->log.clear();
+    f.Drag(f.CellCenter(0, 1), {f.CellCenter(0, 2), f.CellCenter(0, 3)});
+    EXPECT_EQ(g->log, QStringList{"row 1->3"});
+    EXPECT_EQ(g->RowHeights(3), 30);
+    EXPECT_EQ(g->RowHeights(1), 24);
+    EXPECT_EQ(g->Row(), 3); // the current row went along
+}
+
 TEST(GridMouse, ASubclassDecidesWhereAColumnMayGo) {
     class PickyGrid : public TextGrid {
     public:
