@@ -313,7 +313,7 @@ protected:
     // its own at the bottom) or, while it paints, widen it again.
     virtual QRect GetClientRect() const;
     // Whether a bar is needed (ScrollBars permitting): the base, when not all
-    // scrolling columns (rows) fit, or LeftCol (TopRow) is past the first.
+    // scrolling columns (rows) fit.
     virtual bool NeedsScrollBar(Qt::Orientation orientation) const;
     // Sets the bars' ranges, page steps and positions from the grid; a data
     // grid overrides it to show the record position instead.
@@ -366,8 +366,9 @@ protected:
     // last row too), Tab/Shift+Tab with goTabs (the next or previous column
     // with a tab stop, on to the next or previous row; past the last cell
     // Tab leaves the grid), F2 toggles the editor with goEditing; Shift with
-    // goRangeSelect extends the selection. A key the grid acts on is
-    // cleared.
+    // goRangeSelect extends the selection. With goRowSelect Left and Right
+    // scroll the columns and Home/End go to the first or last row. Alt keys
+    // are left alone. A key the grid acts on is cleared.
     void KeyDown(quint16& key, TShiftState shift) override;
     // With goEditing: Enter toggles the editor (writing the text back),
     // Escape hides it dropping the edit, a character CanEditAcceptKey
@@ -386,7 +387,8 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void DoEnter() override;
     void DoExit() override;
-    // Ends a sizing or moving drag where it is.
+    // Ends a sizing drag where it is (ColWidthsChanged) and drops a moving
+    // one.
     void CancelMode(TControl* sender) override;
     void BoundsChanged() override;
     void FontChanged() override;
@@ -446,9 +448,8 @@ private:
     bool focusedAtPress_ = false;
     int dragIndex_ = -1;  // the column (row) being sized or moved
     int dragTarget_ = -1; // where a moved column (row) would go
-    int dragStart_ = 0;   // sizing: the cell's left (top) edge
     int dragOldSize_ = 0; // sizing: the size before the drag
-    QPoint dragOrigin_;
+    QPoint dragOrigin_;   // sizing: where the mouse was pressed
     int wheelRest_ = 0;
 };
 

@@ -72,14 +72,11 @@ void TCustomGrid::MouseDown(TMouseButton button, TShiftState shift, int x, int y
     Qt::Orientation orientation;
     int index;
     if (SizingBorderAt(x, y, orientation, index)) {
-        const QRect area = GetClientRect();
         const bool cols = orientation == Qt::Horizontal;
-        const TGridAxis& axis = cols ? cols_ : rows_;
         state_ = cols ? gsColSizing : gsRowSizing;
         dragIndex_ = index;
-        dragStart_ = (cols ? area.left() : area.top()) +
-                     axis.Start(index, cols ? area.width() : area.height());
-        dragOldSize_ = axis.Size(index);
+        dragOrigin_ = QPoint(x, y);
+        dragOldSize_ = (cols ? cols_ : rows_).Size(index);
         return;
     }
     const TGridCoord cell = MouseCoord(x, y);
@@ -129,7 +126,9 @@ void TCustomGrid::MouseMove(TShiftState shift, int x, int y) {
     case gsRowSizing: {
         const bool cols = state_ == gsColSizing;
         TGridAxis& axis = cols ? cols_ : rows_;
-        const int size = std::max(1, (cols ? x : y) - dragStart_);
+        // The border keeps its distance to the mouse from the press on.
+        const int moved = cols ? x - dragOrigin_.x() : y - dragOrigin_.y();
+        const int size = std::max(1, dragOldSize_ + moved);
         if (size != axis.Size(dragIndex_)) {
             // Notified once, at the release.
             axis.SetSize(dragIndex_, size);

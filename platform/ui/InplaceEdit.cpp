@@ -59,7 +59,8 @@ bool TInplaceEdit::ForwardsMovement(quint16 key, TShiftState shift) const {
 void TInplaceEdit::KeyDown(quint16& key, TShiftState shift) {
     TMaskEdit::KeyDown(key, shift);
     if (!key) return;
-    if (ForwardsMovement(key, shift)) {
+    // F2 toggles the editor, from the grid and from here.
+    if (ForwardsMovement(key, shift) || (key == VK_F2 && !shift)) {
         grid_->KeyDown(key, shift);
         // Tab the grid does not take leaves the grid, not just the editor.
         if (key == VK_TAB) {

@@ -10,7 +10,7 @@ class TCustomGrid;
 // shown by the grid over its current cell, inside the cell's lines.
 //
 // Keys that move in the grid go to the grid's KeyDown: Up, Down, PgUp,
-// PgDn, Tab, Ctrl+Home/End always, Left/Home when the caret is at the
+// PgDn, Tab, F2, Ctrl+Home/End always, Left/Home when the caret is at the
 // text's start and Right/End at its end (without a selection). Enter and
 // Escape go to the grid's KeyPress, which writes back or drops the edit.
 // Keys that would change the text first ask the grid's CanEditModify, and

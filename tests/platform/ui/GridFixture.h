@@ -31,6 +31,7 @@ namespace nuv::test {
 class TextGrid : public TCustomGrid {
 public:
     using TCustomGrid::DeleteColumn;
+    using TCustomGrid::DeleteRow;
     using TCustomGrid::FocusCell;
     using TCustomGrid::GetClientRect;
     using TCustomGrid::MoveColRow;
@@ -78,6 +79,7 @@ protected:
     void ColumnMoved(int from, int to) override {
         log << QString("column %1->%2").arg(from).arg(to);
     }
+    void RowMoved(int from, int to) override { log << QString("row %1->%2").arg(from).arg(to); }
     void ColWidthsChanged() override { log << "widths"; }
     void RowHeightsChanged() override { log << "heights"; }
     void TopLeftChanged() override { log << QString("topleft %1,%2").arg(LeftCol()).arg(TopRow()); }
@@ -118,9 +120,12 @@ struct GridForm {
         QWidget* target = QApplication::focusWidget();
         QTest::keyClick(target ? target : grid, Qt::Key(qtKey), modifiers);
     }
+    // Each character to whatever has the focus by then.
     void Type(const QString& text) {
-        QWidget* target = QApplication::focusWidget();
-        QTest::keyClicks(target ? target : grid, text);
+        for (QChar ch : text) {
+            QWidget* target = QApplication::focusWidget();
+            QTest::keyClicks(target ? target : grid, QString(ch));
+        }
     }
     QPoint CellCenter(int col, int row) const { return grid->CellRect(col, row).center(); }
     void Click(QPoint pos, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {

@@ -199,3 +199,23 @@ TEST(GridGeometry, DefaultSizesResetEverySize) {
     EXPECT_EQ(f.grid->ColWidths(2), 40);
     EXPECT_EQ(f.grid->log, (QStringList{"heights", "widths"}));
 }
+
+TEST(GridGeometry, DeletingAColumnOrRowTakesItsSizeAlong) {
+    GridForm f;
+    TextGrid* g = f.grid;
+    for (int col = 1; col <= 4; ++col)
+        g->SetColWidths(col, col * 10);
+    g->SetTabStops(3, false);
+    g->SetRowHeights(2, 40);
+    g->FocusCell(4, 3, true);
+    g->DeleteColumn(2);
+    EXPECT_EQ(g->ColCount(), 4);
+    EXPECT_EQ((QList<int>{g->ColWidths(1), g->ColWidths(2), g->ColWidths(3)}),
+              (QList<int>{10, 30, 40}));
+    EXPECT_FALSE(g->TabStops(2));
+    EXPECT_EQ(g->Col(), 3); // still on the column it was on
+    g->DeleteRow(2);
+    EXPECT_EQ(g->RowCount(), 4);
+    EXPECT_EQ(g->RowHeights(2), 24);
+    EXPECT_EQ(g->Row(), 2);
+}
