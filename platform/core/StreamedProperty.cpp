@@ -73,17 +73,23 @@ TStreamedKind StreamedKind(const QMetaProperty& property) {
     return TStreamedKind::Other;
 }
 
+// A class that declares a property of its base's name again hides the
+// base's: the most derived declaration is the one streamed and found.
 QList<QMetaProperty> StreamedProperties(const QMetaObject* metaObject) {
     QList<QMetaProperty> result;
-    for (int i = firstOwnProperty(metaObject); i < metaObject->propertyCount(); ++i) {
+    QList<QByteArray> seen;
+    for (int i = metaObject->propertyCount() - 1; i >= firstOwnProperty(metaObject); --i) {
         const QMetaProperty p = metaObject->property(i);
-        if (p.isReadable() && p.isWritable() && p.isStored()) result.append(p);
+        const QByteArray name = QByteArray(p.name()).toLower();
+        if (seen.contains(name)) continue;
+        seen.append(name);
+        if (p.isReadable() && p.isWritable() && p.isStored()) result.prepend(p);
     }
     return result;
 }
 
 QMetaProperty FindStreamedProperty(const QMetaObject* metaObject, const QString& name) {
-    for (int i = firstOwnProperty(metaObject); i < metaObject->propertyCount(); ++i) {
+    for (int i = metaObject->propertyCount() - 1; i >= firstOwnProperty(metaObject); --i) {
         const QMetaProperty p = metaObject->property(i);
         if (name.compare(QLatin1String(p.name()), Qt::CaseInsensitive) == 0) return p;
     }

@@ -34,10 +34,12 @@ TStreamedKind StreamedKind(const QMetaProperty& property);
 
 // The properties a writer considers: readable, writable and stored; in
 // declaration order, base classes first. Properties declared by Qt's own
-// classes (QObject's objectName, QWidget's geometry...) are left out.
+// classes (QObject's objectName, QWidget's geometry...) are left out, and
+// so is a base's property a subclass declares again (by name, without
+// regard to case): the subclass's declaration decides.
 QList<QMetaProperty> StreamedProperties(const QMetaObject* metaObject);
-// Any property but Qt's own, by name without regard to case; invalid when
-// absent.
+// Any property but Qt's own, by name without regard to case, the most
+// derived declaration first; invalid when absent.
 QMetaProperty FindStreamedProperty(const QMetaObject* metaObject, const QString& name);
 // Properties without a stored default, which the writer writes whatever
 // their value: named by Q_CLASSINFO("StoredAlways", "Name;Name") of the

@@ -134,6 +134,9 @@ public:
     virtual qint64 RecordCount();
     virtual qint64 RecNo();
     void SetRecNo(qint64 recNo);
+    // Whether RecNo and RecordCount can be asked without visiting every
+    // record: false while a filter only the dataset can evaluate is on.
+    virtual bool IsSequenced() const;
 
     // --- Editing ---------------------------------------------------------
     void Edit();

@@ -227,6 +227,10 @@ qint64 TDataSet::RecNo() {
     return cursor_->RecNo();
 }
 
+bool TDataSet::IsSequenced() const {
+    return Active() && !(filtered_ && (!engineFilter_ || OnFilterRecord_));
+}
+
 void TDataSet::SetRecNo(qint64 recNo) {
     CheckBrowseMode();
     cursor_->SetRecNo(recNo);

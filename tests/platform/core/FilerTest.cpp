@@ -377,6 +377,19 @@ TEST(Filer, WidgetPropertiesOfQtAreNotStreamed) {
                     &control, nullptr, "Property toolTip does not exist");
 }
 
+TEST(Filer, ASubclassDeclarationHidesItsBasesProperty) {
+    TTestRedeclared source;
+    source.SetCaptionCode(42);
+    source.SetNumber(7);
+    const QByteArray bytes = WritePropertiesToBytes(&source, nullptr);
+    // Once, as the subclass's integer; the unstored Number not at all.
+    EXPECT_EQ(bytes, shortString("Caption") + bytesOf({vaInt8, 42, 0}));
+
+    TTestRedeclared target;
+    ReadPropertiesFromBytes(bytes, &target, nullptr);
+    EXPECT_EQ(target.Caption(), "42");
+}
+
 TEST(Filer, CustomPropertiesUseTheirOwnProcedures) {
     TTestComponent source;
     source.extra = {7, 300};

@@ -286,6 +286,19 @@ private:
     QString caption_;
 };
 
+// A subclass that declares two of its base's properties again: Caption
+// with a type of its own, Number as not stored.
+class TTestRedeclared : public TTestComponent {
+    Q_OBJECT
+    Q_PROPERTY(int Caption READ CaptionCode WRITE SetCaptionCode)
+    Q_PROPERTY(int Number READ Number WRITE SetNumber STORED false)
+public:
+    Q_INVOKABLE explicit TTestRedeclared(nuv::TComponentCore* owner = nullptr)
+        : TTestComponent(owner) {}
+    int CaptionCode() const { return Caption().toInt(); }
+    void SetCaptionCode(int value) { SetCaption(QString::number(value)); }
+};
+
 } // namespace nuv::test
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(nuv::test::TTestComponent::TOptions)

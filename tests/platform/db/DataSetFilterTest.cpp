@@ -95,3 +95,18 @@ TEST_F(DataSetFilter, LocateAndBookmarksSeeOnlyFilteredRecords) {
     EXPECT_FALSE(table.BookmarkValid(anna));
     EXPECT_TRUE(VarIsNull(table.Lookup("Name", "Anna", "Id")));
 }
+
+TEST_F(DataSetFilter, RecordNumbersAreCheapOnlyWithoutAFilterTheDatasetEvaluates) {
+    EXPECT_TRUE(table.IsSequenced());
+    // An in-memory cursor takes no filter text: the dataset evaluates it.
+    table.SetFilter("Lang = 1");
+    table.SetFiltered(true);
+    EXPECT_FALSE(table.IsSequenced());
+    table.SetFiltered(false);
+    table.SetOnFilterRecord([](TDataSet*, bool& accept) { accept = true; });
+    EXPECT_TRUE(table.IsSequenced());
+    table.SetFiltered(true);
+    EXPECT_FALSE(table.IsSequenced());
+    table.Close();
+    EXPECT_FALSE(table.IsSequenced());
+}
