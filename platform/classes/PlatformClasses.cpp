@@ -10,6 +10,7 @@
 #include "platform/db/StringField.h"
 #include "platform/dbui/DBComboBox.h"
 #include "platform/dbui/DBEdit.h"
+#include "platform/dbui/DBGrid.h"
 #include "platform/dbui/DBImage.h"
 #include "platform/dbui/DBLookupComboBox.h"
 #include "platform/dbui/DBMemo.h"
@@ -50,7 +51,7 @@ void RegisterPlatformClasses() {
     RegisterClasses({&TDBEdit::staticMetaObject, &TDBText::staticMetaObject,
                      &TDBMemo::staticMetaObject, &TDBImage::staticMetaObject,
                      &TDBComboBox::staticMetaObject, &TDBNavigator::staticMetaObject,
-                     &TDBLookupComboBox::staticMetaObject});
+                     &TDBLookupComboBox::staticMetaObject, &TDBGrid::staticMetaObject});
     RegisterClasses({&TLabel::staticMetaObject,       &TEdit::staticMetaObject,
                      &TMaskEdit::staticMetaObject,    &TMemo::staticMetaObject,
                      &TButton::staticMetaObject,      &TBitBtn::staticMetaObject,

@@ -258,7 +258,6 @@ void TDBGrid::LinkDataChanged() {
     TDataSet* dataSet = ActiveDataSet();
     if (!dataSet) return;
     position_.Changed(dataSet);
-    if (options_.testFlag(dgMultiSelect)) selectedRows_->Refresh();
     UpdateRecordWindow();
     if (EditorMode() && !link_->Modified() && !writingData_) InvalidateEditor();
     Invalidate();

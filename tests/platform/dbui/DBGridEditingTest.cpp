@@ -184,3 +184,19 @@ TEST(DBGridEditing, AnEmptyInsertedRecordGoesWhenTheFocusLeaves) {
     f.Key(Qt::Key_F2);
     EXPECT_EQ(f.table.State(), dsInsert);
 }
+
+TEST(DBGridEditing, AnAlwaysShownEditorFollowsTheRecords) {
+    EditForm f;
+    f.grid->SetOptions(f.grid->Options() | dgAlwaysShowEditor);
+    ASSERT_TRUE(f.EditorShown());
+    EXPECT_EQ(f.Editor()->Text(), "Item02");
+    f.Key(Qt::Key_Down);
+    ASSERT_TRUE(f.EditorShown());
+    EXPECT_EQ(f.Editor()->Text(), "Item03");
+    f.table.Last();
+    EXPECT_EQ(f.Editor()->Text(), "Item05");
+    f.Type("Last");
+    f.Key(Qt::Key_Return);
+    EXPECT_TRUE(f.EditorShown());
+    EXPECT_EQ(f.Name(), "Last");
+}

@@ -143,8 +143,9 @@ TEST(DBGridKeys, AReadOnlyGridOrDatasetNeitherInsertsNorDeletes) {
 TEST(DBGridKeys, TabCrossesColumnsThenRecords) {
     DBGridForm f(3);
     TestDBGrid* grid = f.grid;
-    QStringList entered;
+    QStringList entered, left;
     grid->SetOnColEnter([&](QObject*) { entered << grid->SelectedField()->FieldName(); });
+    grid->SetOnColExit([&](QObject*) { left << grid->SelectedField()->FieldName(); });
     EXPECT_EQ(grid->Col(), 1);
     struct Step {
         Press press;
@@ -162,6 +163,7 @@ TEST(DBGridKeys, TabCrossesColumnsThenRecords) {
         EXPECT_EQ(f.Name(), s.current);
     }
     EXPECT_EQ(entered, QStringList({"Name", "Price", "Id", "Price", "Name"}));
+    EXPECT_EQ(left, QStringList({"Id", "Name", "Price", "Id", "Price"}));
 
     // A read-only column is passed over; past the last record Tab appends.
     grid->Columns()->Items(2)->SetReadOnly(true);
