@@ -1,5 +1,6 @@
 #include "bench/grid/GridDatabase.h"
 
+#include "bench/support/CodeTables.h"
 #include "bench/support/Program.h"
 #include "bench/support/SampleText.h"
 #include "bench/support/SqliteConnection.h"
@@ -9,10 +10,6 @@
 namespace bench {
 
 namespace {
-
-void BindString(sqlite3_stmt* statement, int column, const QString& text) {
-    BindText(statement, column, text.toStdString());
-}
 
 void GeneratePeople(SqliteConnection& db) {
     db.Exec("CREATE TABLE people (id INTEGER PRIMARY KEY, name VARCHAR(40), born DATE, "
@@ -28,20 +25,6 @@ void GeneratePeople(SqliteConnection& db) {
         sqlite3_bind_int(insert, 6, p.lang);
         sqlite3_bind_int(insert, 7, p.prof);
         sqlite3_bind_int(insert, 8, p.country);
-        db.Done(insert);
-    }
-}
-
-// A code table: id INTEGER PRIMARY KEY and a name of at most size characters.
-template <typename Name>
-void GenerateCodes(SqliteConnection& db, const std::string& table, int size, int rows, Name name) {
-    db.Exec(("CREATE TABLE " + table + " (id INTEGER PRIMARY KEY, name VARCHAR(" +
-             std::to_string(size) + "))")
-                .c_str());
-    Statement insert(db, ("INSERT INTO " + table + " VALUES (?, ?)").c_str());
-    for (int id = 1; id <= rows; ++id) {
-        sqlite3_bind_int(insert, 1, id);
-        BindString(insert, 2, name(id));
         db.Done(insert);
     }
 }

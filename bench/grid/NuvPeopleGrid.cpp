@@ -1,11 +1,11 @@
 #include "bench/grid/NuvPeopleGrid.h"
 
 #include "bench/grid/GridDatabase.h"
+#include "bench/support/ColumnFields.h"
 #include "library/data/NuvTable.h"
 #include "library/grid/NuvDbGrid.h"
 #include "library/lookup/NuvLookField.h"
 #include "platform/db/DataSource.h"
-#include "platform/db/FieldFactory.h"
 #include "platform/ui/Form.h"
 
 #include <QApplication>
@@ -22,19 +22,6 @@ std::unique_ptr<TNuvTable> Table(const QString& name) {
     table->SetDatabaseName(GridDatabase::kDatabaseName);
     table->SetTableName(name);
     return table;
-}
-
-// Persistent fields for every column, as a designer adds them, so lookup
-// fields can join them.
-void AddColumnFields(TDataSet& dataSet) {
-    dataSet.UpdateFieldDefs();
-    for (int i = 0; i < dataSet.FieldDefs()->Count(); ++i) {
-        const TFieldDef& d = dataSet.FieldDefs()->Items(i);
-        TField* f = CreateFieldForType(d.DataType, &dataSet);
-        f->SetFieldName(d.Name);
-        f->SetSize(d.Size);
-        f->SetDataSet(&dataSet);
-    }
 }
 
 void AddNameLookup(TDataSet& people, const QString& name, const QString& key, TDataSet& lookup,

@@ -1,6 +1,7 @@
 #include "bench/lookup/LookupDatabase.h"
 
 #include "bench/lookup/LookupSample.h"
+#include "bench/support/CodeTables.h"
 #include "bench/support/SqliteConnection.h"
 
 #include <sqlite3.h>
@@ -13,10 +14,6 @@ namespace bench {
 namespace {
 
 const char* const kAlias = "BenchLookup";
-
-void BindString(sqlite3_stmt* statement, int column, const QString& text) {
-    BindText(statement, column, text.toStdString());
-}
 
 void GeneratePeople(SqliteConnection& db) {
     db.Exec("CREATE TABLE people (id INTEGER PRIMARY KEY, name VARCHAR(40), city VARCHAR(30), "
@@ -35,20 +32,6 @@ void GeneratePeople(SqliteConnection& db) {
         sqlite3_bind_int(insert, 6, p.country);
         BindString(insert, 7, p.born.toString(Qt::ISODate));
         sqlite3_bind_double(insert, 8, p.salary);
-        db.Done(insert);
-    }
-}
-
-// A code table: id INTEGER PRIMARY KEY and a name of at most size characters.
-template <typename Name>
-void GenerateCodes(SqliteConnection& db, const std::string& table, int size, int rows, Name name) {
-    db.Exec(("CREATE TABLE " + table + " (id INTEGER PRIMARY KEY, name VARCHAR(" +
-             std::to_string(size) + "))")
-                .c_str());
-    Statement insert(db, ("INSERT INTO " + table + " VALUES (?, ?)").c_str());
-    for (int id = 1; id <= rows; ++id) {
-        sqlite3_bind_int(insert, 1, id);
-        BindString(insert, 2, name(id));
         db.Done(insert);
     }
 }

@@ -2,7 +2,6 @@
 
 #include "bench/lookup/LookupDatabase.h"
 #include "library/core/NuvDB.h"
-#include "platform/db/FieldFactory.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,17 +12,6 @@ namespace bench {
 void HookedMemTable::InternalOpen() {
     TMemTable::InternalOpen();
     if (DataSetOpenHook) DataSetOpenHook(this);
-}
-
-void AddColumnFields(TDataSet& dataSet) {
-    dataSet.UpdateFieldDefs();
-    for (int i = 0; i < dataSet.FieldDefs()->Count(); ++i) {
-        const TFieldDef& d = dataSet.FieldDefs()->Items(i);
-        TField* f = CreateFieldForType(d.DataType, &dataSet);
-        f->SetFieldName(d.Name);
-        f->SetSize(d.Size);
-        f->SetDataSet(&dataSet);
-    }
 }
 
 TNuvLookField* AddLookupField(TDataSet& dataSet, const QString& name, const QString& keyField,

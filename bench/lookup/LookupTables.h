@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bench/support/ColumnFields.h"
 #include "library/data/NuvTable.h"
 #include "library/lookup/NuvLookField.h"
 #include "platform/db/DataLink.h"
@@ -19,10 +20,6 @@ public:
 protected:
     void InternalOpen() override;
 };
-
-// Persistent fields for every column of a closed dataset, as a designer adds
-// them, so lookup fields can join them.
-void AddColumnFields(nuv::TDataSet& dataSet);
 
 // A lookup field of dataSet over lookup's "id;name" by keyField, storing
 // both columns in the record, its value the name (result index 1).
