@@ -9,7 +9,6 @@
 #include "platform/ui/Form.h"
 
 #include <QApplication>
-#include <QKeyEvent>
 
 using namespace nuv;
 
@@ -36,14 +35,6 @@ void AddNameLookup(TDataSet& people, const QString& name, const QString& key, TD
     f->SetLookupResultField("name");
     f->SetLookupCache(cache);
     f->SetDataSet(&people);
-}
-
-void Press(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QKeyEvent press(QEvent::KeyPress, key, modifiers);
-    QApplication::sendEvent(widget, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
-    QApplication::sendEvent(widget, &release);
-    QCoreApplication::processEvents();
 }
 
 } // namespace

@@ -32,6 +32,11 @@ public:
     // The current row, counted from 1.
     virtual long long CurrentRow() const = 0;
     virtual bool AtLastRow() const = 0;
+
+protected:
+    // A key pressed and released on widget as the user does, then a turn of
+    // the event loop.
+    static void Press(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers = {});
 };
 
 using MakePeopleGrid = std::function<std::unique_ptr<PeopleGrid>()>;

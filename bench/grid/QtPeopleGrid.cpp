@@ -3,7 +3,6 @@
 #include "bench/grid/GridDatabase.h"
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlRelationalTableModel>
@@ -68,11 +67,7 @@ void QtPeopleGrid::GoToLastRow() {
 }
 
 void QtPeopleGrid::PageDown() {
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
-    QApplication::sendEvent(view_.get(), &press);
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_PageDown, Qt::NoModifier);
-    QApplication::sendEvent(view_.get(), &release);
-    TurnEventLoop();
+    Press(view_.get(), Qt::Key_PageDown);
 }
 
 long long QtPeopleGrid::CurrentRow() const {

@@ -46,12 +46,7 @@ void WriteCellText(TCanvas* canvas, const QRect& rect, int dx, int dy, const QSt
     const TColor brush = canvas->Brush()->Color();
     TBitmap* bitmap = TCellTextBitmap::Bitmap();
     if (canvas->ShowsExactly(brush) || !bitmap || rect.isEmpty()) {
-        int x = rect.left() + dx;
-        if (alignment == taRightJustify)
-            x = rect.left() + rect.width() - canvas->TextWidth(text) - 3;
-        else if (alignment == taCenter)
-            x = rect.left() + rect.width() / 2 - canvas->TextWidth(text) / 2;
-        canvas->TextRect(rect, x, rect.top() + dy, text);
+        canvas->AlignedTextRect(rect, dx, dy, text, alignment);
         return;
     }
     if (bitmap->Width() < rect.width() || bitmap->Height() < rect.height())

@@ -64,8 +64,7 @@ void TNuvDbGrid::DrawTotal() {
     auto writeUnder = [&](int dataCol, const QString& text) {
         const QRect cell = CellRect(dataCol + IndicatorOffset(), 0);
         if (cell.isEmpty()) return;
-        const QRect rect(cell.left() + 2, strip.top(), cell.right() + 1 - (cell.left() + 2),
-                         strip.height());
+        const QRect rect(cell.left() + 2, strip.top(), cell.width() - 2, strip.height());
         WriteCellText(canvas, rect, 0, 2, text, Columns()->Items(dataCol)->Alignment());
     };
     if (totalsList_) {

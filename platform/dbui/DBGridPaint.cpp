@@ -154,13 +154,7 @@ void TDBGrid::DefaultDrawColumnCell(const QRect& rect, int, TColumn* column, TGr
 
 void TDBGrid::WriteText(const QRect& rect, int dx, int dy, const QString& text,
                         TAlignment alignment) {
-    TCanvas* canvas = Canvas();
-    int x = rect.left() + dx;
-    if (alignment == taRightJustify)
-        x = rect.left() + rect.width() - canvas->TextWidth(text) - 3;
-    else if (alignment == taCenter)
-        x = rect.left() + rect.width() / 2 - canvas->TextWidth(text) / 2;
-    canvas->TextRect(rect, x, rect.top() + dy, text);
+    Canvas()->AlignedTextRect(rect, dx, dy, text, alignment);
 }
 
 } // namespace nuv

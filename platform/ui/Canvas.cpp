@@ -179,6 +179,16 @@ void TCanvas::TextRect(const QRect& rect, int x, int y, const QString& text) {
     painter.restore();
 }
 
+void TCanvas::AlignedTextRect(const QRect& rect, int dx, int dy, const QString& text,
+                              TAlignment alignment) {
+    int x = rect.left() + dx;
+    if (alignment == taRightJustify)
+        x = rect.left() + rect.width() - TextWidth(text) - 3;
+    else if (alignment == taCenter)
+        x = rect.left() + rect.width() / 2 - TextWidth(text) / 2;
+    TextRect(rect, x, rect.top() + dy, text);
+}
+
 int TCanvas::TextWidth(const QString& text) const {
     return QFontMetrics(font_->ToQFont()).horizontalAdvance(text);
 }

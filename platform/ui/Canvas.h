@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Alignment.h"
 #include "platform/core/Events.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Persistent.h"
@@ -184,6 +185,10 @@ public:
     // Fills rect with the brush (unless clear), then draws the text with its
     // top-left at (x, y), clipped to rect.
     void TextRect(const QRect& rect, int x, int y, const QString& text);
+    // TextRect with the text dy below rect's top and, by alignment, dx in
+    // from its left, ending 3 pixels before its right edge, or centred.
+    void AlignedTextRect(const QRect& rect, int dx, int dy, const QString& text,
+                         TAlignment alignment);
     int TextWidth(const QString& text) const;
     int TextHeight(const QString& text) const;
     QSize TextExtent(const QString& text) const;

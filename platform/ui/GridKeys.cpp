@@ -46,6 +46,22 @@ void TCustomGrid::MoveColRow(int col, int row, bool moveAnchor, bool show) {
     Click();
 }
 
+namespace {
+
+// Where an index lands when the item at from moves to to: the moved item
+// goes with it, those between shift by one; never onto a fixed one.
+int IndexAfterMove(int index, int from, int to, int fixed) {
+    if (index == from)
+        index = to;
+    else if (from < to && index > from && index <= to)
+        --index;
+    else if (from > to && index >= to && index < from)
+        ++index;
+    return std::max(index, fixed);
+}
+
+} // namespace
+
 void TCustomGrid::MoveColumn(int from, int to) {
     if (from < 0 || from >= cols_.count || to < 0 || to >= cols_.count)
         throw EInvalidGridOperation("Grid index out of range");
@@ -56,17 +72,8 @@ void TCustomGrid::MoveColumn(int from, int to) {
     tabStops_.erase(tabStops_.begin() + from);
     tabStops_.insert(tabStops_.begin() + to, stop);
     // The current column moves with its column; the others shift.
-    auto follow = [&](int& index) {
-        if (index == from)
-            index = to;
-        else if (from < to && index > from && index <= to)
-            --index;
-        else if (from > to && index >= to && index < from)
-            ++index;
-        index = std::max(index, cols_.fixed);
-    };
-    follow(current_.X);
-    follow(anchor_.X);
+    current_.X = IndexAfterMove(current_.X, from, to, cols_.fixed);
+    anchor_.X = IndexAfterMove(anchor_.X, from, to, cols_.fixed);
     editorCell_ = {-1, -1};
     ColumnMoved(from, to);
     Relayout();
@@ -79,17 +86,8 @@ void TCustomGrid::MoveRow(int from, int to) {
     if (from == to) return;
     UpdateText();
     rows_.Move(from, to);
-    auto follow = [&](int& index) {
-        if (index == from)
-            index = to;
-        else if (from < to && index > from && index <= to)
-            --index;
-        else if (from > to && index >= to && index < from)
-            ++index;
-        index = std::max(index, rows_.fixed);
-    };
-    follow(current_.Y);
-    follow(anchor_.Y);
+    current_.Y = IndexAfterMove(current_.Y, from, to, rows_.fixed);
+    anchor_.Y = IndexAfterMove(anchor_.Y, from, to, rows_.fixed);
     editorCell_ = {-1, -1};
     RowMoved(from, to);
     Relayout();
