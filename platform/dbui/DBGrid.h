@@ -158,6 +158,9 @@ public:
                                TGridDrawState state);
     // The scroll bar's record position.
     const TGridRecordPosition& RecordPosition() const { return position_; }
+    // What a column's edit button does when clicked (EditButtonClick), for
+    // the editors that show the button.
+    void ClickEditButton() { EditButtonClick(); }
 
     // --- Events ------------------------------------------------------------
     TDrawDataCellEvent OnDrawDataCell() const { return onDrawDataCell_; }

@@ -25,6 +25,10 @@ void TInplaceEdit::UpdateContents() {
     SelectAll();
 }
 
+bool TInplaceEdit::EditCanModify() {
+    return grid_->CanEditModify();
+}
+
 void TInplaceEdit::BoundsChanged() {
     TMaskEdit::BoundsChanged();
     // The line edit keeps 2 pixels left and 1 above its text area: the text

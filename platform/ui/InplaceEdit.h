@@ -32,6 +32,9 @@ public:
     virtual void UpdateContents();
 
 protected:
+    // Whether the grid lets the user change the cell now (its
+    // CanEditModify, which may put its dataset into edit state).
+    bool EditCanModify();
     // The text area: two pixels in from the left and the top, like the cell
     // texts the grid's subclasses paint. Subclasses that put a button at the
     // right edge narrow it.
