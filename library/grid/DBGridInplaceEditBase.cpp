@@ -13,8 +13,10 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/SystemMetrics.h"
 
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QStyleHints>
 
 namespace nuv {
 
@@ -119,6 +121,20 @@ void TDBGridInplaceEditBase::BoundsChanged() {
     ScrollCaretIntoView();
 }
 
+bool TDBGridInplaceEditBase::SecondPressOfDouble(const QMouseEvent* press) {
+    const QStyleHints* hints = QGuiApplication::styleHints();
+    const QPoint pos = press->globalPosition().toPoint();
+    const bool second =
+        lastButtonPress_ >= 0 &&
+        press->timestamp() - quint64(lastButtonPress_) <=
+            quint64(hints->mouseDoubleClickInterval()) &&
+        (pos - lastButtonPressPos_).manhattanLength() <= hints->mouseDoubleClickDistance();
+    // A third press starts counting again.
+    lastButtonPress_ = second ? -1 : qint64(press->timestamp());
+    lastButtonPressPos_ = pos;
+    return second;
+}
+
 bool TDBGridInplaceEditBase::eventFilter(QObject* watched, QEvent* event) {
     if (watched != InnerWidget()) return TInplaceEdit::eventFilter(watched, event);
     switch (event->type()) {
@@ -139,8 +155,11 @@ bool TDBGridInplaceEditBase::eventFilter(QObject* watched, QEvent* event) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         const QPoint pos = LineEdit()->mapTo(this, mouse->position().toPoint());
         const bool onButton = ButtonRect().contains(pos);
-        // A double click on the button is no click at all.
+        // A double click on the button is no click at all: neither the
+        // double click nor the press Qt sends before it.
         if (event->type() == QEvent::MouseButtonDblClick && onButton) return true;
+        if (event->type() == QEvent::MouseButtonPress && onButton && SecondPressOfDouble(mouse))
+            return true;
         // The button's presses and what follows them are not the text's: the
         // line edit would move its caret and select.
         const bool buttons =

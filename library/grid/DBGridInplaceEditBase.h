@@ -112,6 +112,9 @@ private:
     // Keys: Enter, Escape and Alt+Up/Down for the lists, other keys to the
     // open list; true when the key was handled here.
     bool ListKey(QKeyEvent* event);
+    // Whether a press on the button is the second of a double click (Qt
+    // sends it before the double click itself).
+    bool SecondPressOfDouble(const QMouseEvent* press);
     void PaintOverLineEdit(QEvent* event);
     void TrackButton(int x, int y);
     void StopTracking();
@@ -132,7 +135,9 @@ private:
     TOutsideClickWatcher* outsideClicks_;
     bool tracking_ = false;
     bool pressed_ = false;
-    bool overList_ = false; // a press on the button was dragged into the list
+    bool overList_ = false;       // a press on the button was dragged into the list
+    qint64 lastButtonPress_ = -1; // time of the last press on the button
+    QPoint lastButtonPressPos_;
 };
 
 } // namespace nuv

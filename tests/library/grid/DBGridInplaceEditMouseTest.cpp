@@ -30,6 +30,21 @@ protected:
     void Press(QPoint pos) { QTest::mousePress(LineEdit(), Qt::LeftButton, {}, pos); }
     void Move(QPoint pos) { QTest::mouseMove(LineEdit(), pos); }
     void Release(QPoint pos) { QTest::mouseRelease(LineEdit(), Qt::LeftButton, {}, pos); }
+    // A double click as Qt delivers it: press, release, press, double
+    // click, release, in quick succession.
+    void DoubleClick(QPoint pos) {
+        ulong time = ulong(QTest::lastMouseTimestamp) + 5000;
+        for (QEvent::Type type :
+             {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonPress,
+              QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+            const bool down = type != QEvent::MouseButtonRelease;
+            QMouseEvent event(type, pos, LineEdit()->mapToGlobal(pos), Qt::LeftButton,
+                              down ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            event.setTimestamp(time += 10);
+            QCoreApplication::sendEvent(LineEdit(), &event);
+        }
+        QTest::lastMouseTimestamp = int(time) + 5000;
+    }
     // A move without a button held.
     void Hover(QPoint pos) {
         QMouseEvent move(QEvent::MouseMove, pos, LineEdit()->mapToGlobal(pos), Qt::NoButton,
@@ -78,6 +93,15 @@ TEST_P(TextEditorMouse, TheButtonDropsTheListDownAndClosesItWithoutAccepting) {
         int doubleClicks = 0;
         editor->SetOnDblClick([&](QObject*) { ++doubleClicks; });
 
+        // A double click is one click: the list its first press opened
+        // stays open.
+        DoubleClick(ButtonCenter());
+        EXPECT_TRUE(editor->ListVisible());
+        EXPECT_EQ(doubleClicks, 0);
+        Press(ButtonCenter());
+        Release(ButtonCenter());
+        EXPECT_FALSE(editor->ListVisible());
+
         Press(ButtonCenter());
         EXPECT_TRUE(editor->ListVisible());
         EXPECT_TRUE(editor->ActiveList()->isVisible());
@@ -85,14 +109,8 @@ TEST_P(TextEditorMouse, TheButtonDropsTheListDownAndClosesItWithoutAccepting) {
         Release(ButtonCenter());
         EXPECT_TRUE(editor->ListVisible());
         EXPECT_FALSE(editor->Pressed());
-        // The button's press was no press in the text.
+        // The button's presses were none in the text.
         EXPECT_EQ(LineEdit()->selectedText(), text);
-
-        // A double click on the button is none.
-        QTest::mouseDClick(LineEdit(), Qt::LeftButton, {}, ButtonCenter());
-        Release(ButtonCenter());
-        EXPECT_TRUE(editor->ListVisible());
-        EXPECT_EQ(doubleClicks, 0);
 
         Key(Qt::Key_Down);
         Press(ButtonCenter());
@@ -111,7 +129,8 @@ TEST_P(TextEditorMouse, TheCursorIsTheArrowOverTheButton) {
         TDBGridInplaceEditBase* editor = Edit(column);
         const QPoint edge(editor->width() - 2, editor->height() / 2);
         Hover(edge);
-        EXPECT_EQ(LineEdit()->cursor().shape(), column == plain ? Qt::IBeamCursor : Qt::ArrowCursor);
+        EXPECT_EQ(LineEdit()->cursor().shape(),
+                  column == plain ? Qt::IBeamCursor : Qt::ArrowCursor);
         Hover(QPoint(3, 3));
         EXPECT_EQ(LineEdit()->cursor().shape(), Qt::IBeamCursor);
     }
@@ -224,16 +243,11 @@ TEST_P(TextEditorMouse, LeavingTheEditorClosesTheListWithoutAccepting) {
     } cases[] = {
         {"another control takes the focus", [this] { other->SetFocus(); }, true},
         {"a press on the form",
-         [this] {
-             QTest::mouseClick(form.get(), Qt::LeftButton, {}, QPoint(400, 225));
-         },
-         true},
-        {"cancel mode from the window", [this] { form->SendCancelMode(nullptr); },
-         true},
-        {"cancel mode from the editor",
-         [this] { Editor()->SendCancelMode(Editor()); }, false},
-        {"cancel mode from the list",
-         [this] { Editor()->SendCancelMode(Editor()->ActiveList()); }, false},
+         [this] { QTest::mouseClick(form.get(), Qt::LeftButton, {}, QPoint(400, 225)); }, true},
+        {"cancel mode from the window", [this] { form->SendCancelMode(nullptr); }, true},
+        {"cancel mode from the editor", [this] { Editor()->SendCancelMode(Editor()); }, false},
+        {"cancel mode from the list", [this] { Editor()->SendCancelMode(Editor()->ActiveList()); },
+         false},
         {"the editor hides", [this] { grid->SetEditorMode(false); }, true},
     };
     for (const Case& c : cases) {
@@ -306,8 +320,8 @@ TEST_P(TextEditorMouse, TheButtonIsPaintedAtTheRightEdge) {
         const int d = editor->ButtonWidth() / 2 - 1 + (pressed ? 1 : 0);
         const QPoint middle = button.topLeft() + QPoint(d, d);
         EXPECT_EQ(squares, (QList<QRect>{QRect(middle - QPoint(2 * side, 0), QSize(side, side)),
-                                          QRect(middle, QSize(side, side)),
-                                          QRect(middle + QPoint(2 * side, 0), QSize(side, side))}));
+                                         QRect(middle, QSize(side, side)),
+                                         QRect(middle + QPoint(2 * side, 0), QSize(side, side))}));
     }
     Release(ButtonCenter());
 
