@@ -166,10 +166,24 @@ TEST_P(TextEditor, ThePickListWidensForItsWidestItemAndSelectsTheFieldsText) {
         Key(Qt::Key_Escape);
         ClearColumns();
     }
+    // The selected item shows, also far down a long list.
+    QStringList many;
+    for (int i = 1; i <= 20; ++i)
+        many << QString("Item%1").arg(i, 2, 10, QChar('0'));
+    many[15] = "Carl";
+    TDBGridInplaceEditBase* editor = Edit(PickColumn("Name", many));
+    Key(Qt::Key_Down, Qt::AltModifier);
+    TPopupListbox* list = editor->PickList();
+    ASSERT_EQ(list->ItemIndex(), 15);
+    const QRect shown = list->ListWidget()->viewport()->geometry();
+    EXPECT_TRUE(shown.contains(list->ItemRect(15)));
+    Key(Qt::Key_Escape);
+    ClearColumns();
+
     // A Null field selects nothing.
     people->Edit();
     Field("Sex")->Clear();
-    TDBGridInplaceEditBase* editor = Edit(PickColumn("Sex", {"", "F", "M"}));
+    editor = Edit(PickColumn("Sex", {"", "F", "M"}));
     Key(Qt::Key_Down, Qt::AltModifier);
     EXPECT_EQ(editor->PickList()->ItemIndex(), -1);
 }
