@@ -3,6 +3,7 @@
 #include "tests/library/grid/TextEditorFixture.h"
 
 #include <QListWidget>
+#include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
 #include <functional>
@@ -397,6 +398,22 @@ TEST_P(TextEditor, CtrlEnterInAnEllipsisColumnClicksTheButtonAndTypesNothing) {
     Edit(plain);
     Key(Qt::Key_Return, Qt::ControlModifier);
     EXPECT_EQ(clicks, 1);
+}
+
+TEST_P(TextEditor, AGridFreedWithAListOpenTakesTheListAlong) {
+    for (const char* field : {"Name", "LangName"}) {
+        SCOPED_TRACE(field);
+        if (!form) SetUpForm();
+        TColumn* column =
+            QString(field) == "Name" ? PickColumn(field, {"Anna", "Carl"}) : AddColumn(field);
+        TDBGridInplaceEditBase* editor = Edit(column);
+        Key(Qt::Key_Down, Qt::AltModifier);
+        ASSERT_TRUE(editor->ListVisible());
+        QPointer<QWidget> list = editor->ActiveList()->window();
+        form.reset();
+        EXPECT_TRUE(list.isNull());
+        EXPECT_EQ(people->State(), dsBrowse);
+    }
 }
 
 NUV_INSTANTIATE_ENGINE_SUITE(TextEditor);

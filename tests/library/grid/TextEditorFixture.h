@@ -61,7 +61,9 @@ protected:
         people->Open();
         ASSERT_TRUE(people->Locate("Id", 1));
         source.SetDataSet(people.get());
-
+        SetUpForm();
+    }
+    void SetUpForm() {
         form = std::make_unique<TForm>();
         form->resize(520, 240);
         grid = new TextEditGrid(nullptr, form.get());
