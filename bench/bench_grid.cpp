@@ -57,13 +57,20 @@ std::string PeopleText() {
     return std::to_string(GridDatabase::People()) + " people";
 }
 
+// Every step ends with the turn of the event loop that paints its frame,
+// as the user sees it; a step that painted nothing would be timed short.
+void RequireFrame(const PeopleGrid& grid, int framesBefore, const std::string& step) {
+    if (grid.Frames() == framesBefore) throw std::runtime_error(step + " painted no frame");
+}
+
 // Opening: the table read anew from its first row and the first frame
 // painted.
 Run FirstFrame(const MakePeopleGrid& make) {
     std::shared_ptr<PeopleGrid> grid = make();
     return [grid](int) {
+        const int frames = grid->Frames();
         grid->Open();
-        grid->Paint();
+        RequireFrame(*grid, frames, "Opening");
         return 1LL;
     };
 }
@@ -78,8 +85,9 @@ Run LastRow(const MakePeopleGrid& make) {
     std::shared_ptr<PeopleGrid> grid = make();
     return [grid](int) {
         grid->Open();
+        const int frames = grid->Frames();
         grid->GoToLastRow();
-        grid->Paint();
+        RequireFrame(*grid, frames, "Going to the last row");
         return grid->CurrentRow();
     };
 }
@@ -95,8 +103,9 @@ Run PageDown(const MakePeopleGrid& make) {
     grid->Open();
     return [grid](int) {
         if (grid->AtLastRow()) grid->Open();
+        const int frames = grid->Frames();
         grid->PageDown();
-        grid->Paint();
+        RequireFrame(*grid, frames, "Page Down");
         return 1LL;
     };
 }

@@ -57,6 +57,7 @@ NuvPeopleGrid::NuvPeopleGrid()
     grid_->SetTitleRows(2);
     grid_->SetDataSource(source_.get());
     form_->Show();
+    CountFramesOf(grid_);
     grid_->SetFocus();
     QCoreApplication::processEvents();
 }

@@ -13,4 +13,14 @@ void PeopleGrid::Press(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modif
     QCoreApplication::processEvents();
 }
 
+void PeopleGrid::CountFramesOf(QWidget* painted) {
+    frames_ = std::make_unique<FrameCounter>();
+    painted->installEventFilter(frames_.get());
+}
+
+bool PeopleGrid::FrameCounter::eventFilter(QObject*, QEvent* event) {
+    if (event->type() == QEvent::Paint) ++count;
+    return false;
+}
+
 } // namespace bench

@@ -25,6 +25,8 @@ public:
     virtual QWidget* Window() const = 0;
     // Paints the whole window into an image now.
     void Paint() const { benchmark::DoNotOptimize(Window()->grab()); }
+    // The frames the grid's cells were painted in so far.
+    int Frames() const { return frames_ ? frames_->count : 0; }
     // Makes the table's last row current and shows it.
     virtual void GoToLastRow() = 0;
     // The Page Down key, as the user presses it.
@@ -37,6 +39,15 @@ protected:
     // A key pressed and released on widget as the user does, then a turn of
     // the event loop.
     static void Press(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers = {});
+    // Counts the paints of painted, the widget the cells are painted on.
+    void CountFramesOf(QWidget* painted);
+
+private:
+    struct FrameCounter : QObject {
+        int count = 0;
+        bool eventFilter(QObject* watched, QEvent* event) override;
+    };
+    std::unique_ptr<FrameCounter> frames_;
 };
 
 using MakePeopleGrid = std::function<std::unique_ptr<PeopleGrid>()>;

@@ -40,6 +40,7 @@ QtPeopleGrid::QtPeopleGrid() {
     view_->setModel(model_.get());
     view_->resize(kWindowWidth, kWindowHeight);
     view_->show();
+    CountFramesOf(view_->viewport());
     TurnEventLoop();
 }
 

@@ -99,6 +99,7 @@ void OpenSqlite(QSqlDatabase& db, const TAliasDef& alias, int lockTimeoutMs) {
         query.finish();
     }
     run("PRAGMA synchronous=FULL");
+    run("PRAGMA mmap_size=1073741824");
 }
 
 void OpenPostgres(QSqlDatabase& db, const TAliasDef& alias, int lockTimeoutMs) {

@@ -1,6 +1,7 @@
 #include "platform/ui/Canvas.h"
 
 #include "platform/ui/Bitmap.h"
+#include "platform/ui/TextFace.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -153,30 +154,44 @@ void TCanvas::Record(TCanvasOperation operation, const QRect& rect, const QStrin
     recorder_->Add(record);
 }
 
+const TTextFace& TCanvas::Face() const {
+    if (!face_ || !face_->Matches(*font_)) face_ = TTextFace::For(*font_);
+    return *face_;
+}
+
+void TCanvas::DrawTextAt(QPainter& painter, const QRect& clip, int x, int y, const QString& text) {
+    const TTextFace& face = Face();
+    // Most cell texts fit their cell: they need no clip, and so no saved
+    // painter state to take the clip off again.
+    const bool fits = x >= clip.left() && y >= clip.top() &&
+                      y + face.Height() <= clip.bottom() + 1 &&
+                      x + face.Width(text) <= clip.right() + 1;
+    const QPen previous = painter.pen();
+    if (!fits) {
+        painter.save();
+        painter.setClipRect(clip, Qt::IntersectClip);
+    }
+    painter.setPen(ColorToQColor(font_->Color()));
+    face.Draw(painter, x, y, text);
+    if (!fits)
+        painter.restore();
+    else
+        painter.setPen(previous);
+}
+
 void TCanvas::TextOut(int x, int y, const QString& text) {
     const QRect extent(QPoint(x, y), TextExtent(text));
     QPainter& painter = Painter();
     Record(TCanvasOperation::TextOut, extent, text);
-    painter.save();
     if (brush_->Style() != bsClear) painter.fillRect(extent, ColorToQColor(brush_->Color()));
-    const QFont font = font_->ToQFont();
-    painter.setFont(font);
-    painter.setPen(ColorToQColor(font_->Color()));
-    painter.drawText(x, y + QFontMetrics(font).ascent(), text);
-    painter.restore();
+    DrawTextAt(painter, extent, x, y, text);
 }
 
 void TCanvas::TextRect(const QRect& rect, int x, int y, const QString& text) {
     QPainter& painter = Painter();
     Record(TCanvasOperation::TextRect, rect, text, {QPoint(x, y)});
-    painter.save();
     if (brush_->Style() != bsClear) painter.fillRect(rect, ColorToQColor(brush_->Color()));
-    painter.setClipRect(rect, Qt::IntersectClip);
-    const QFont font = font_->ToQFont();
-    painter.setFont(font);
-    painter.setPen(ColorToQColor(font_->Color()));
-    painter.drawText(x, y + QFontMetrics(font).ascent(), text);
-    painter.restore();
+    if (!rect.isEmpty()) DrawTextAt(painter, rect, x, y, text);
 }
 
 void TCanvas::AlignedTextRect(const QRect& rect, int dx, int dy, const QString& text,
@@ -190,16 +205,15 @@ void TCanvas::AlignedTextRect(const QRect& rect, int dx, int dy, const QString& 
 }
 
 int TCanvas::TextWidth(const QString& text) const {
-    return QFontMetrics(font_->ToQFont()).horizontalAdvance(text);
+    return Face().Width(text);
 }
 
 int TCanvas::TextHeight(const QString&) const {
-    return QFontMetrics(font_->ToQFont()).height();
+    return Face().Height();
 }
 
 QSize TCanvas::TextExtent(const QString& text) const {
-    const QFontMetrics metrics(font_->ToQFont());
-    return {metrics.horizontalAdvance(text), metrics.height()};
+    return {Face().Width(text), Face().Height()};
 }
 
 void TCanvas::FillRect(const QRect& rect) {

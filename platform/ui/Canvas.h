@@ -21,6 +21,7 @@ class QPaintDevice;
 namespace nuv {
 
 class TBitmap;
+class TTextFace;
 
 // Drawing on a canvas that has no painter open.
 class ECanvasError : public Exception {
@@ -231,6 +232,10 @@ private:
     QPainter& Painter();
     void ApplyPen(QPainter& painter) const;
     void ApplyBrush(QPainter& painter) const;
+    // The face of the current font, made again when the font changed.
+    const TTextFace& Face() const;
+    // Draws text at (x, y) in the font's colour, clipped to clip.
+    void DrawTextAt(QPainter& painter, const QRect& clip, int x, int y, const QString& text);
     void Record(TCanvasOperation operation, const QRect& rect, const QString& text = {},
                 QList<QPoint> points = {}, int frameState = 0, int edgeSides = 0) const;
 
@@ -241,6 +246,7 @@ private:
     QPainter* painter_ = nullptr;
     std::unique_ptr<QPainter> ownPainter_;
     TCanvasRecorder* recorder_ = nullptr;
+    mutable std::shared_ptr<const TTextFace> face_;
 };
 
 } // namespace nuv

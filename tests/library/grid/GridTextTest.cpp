@@ -83,8 +83,9 @@ TEST(GridTitleLines, PositionMovesPastSpacesAndStaysAtTheEnd) {
     GetTitleLine(&c.canvas, "Date", c.Width("0") - 1, position, line);
     EXPECT_EQ(position, 5); // too narrow: used up at once
 
-    EXPECT_EQ(CountTitleLines(&c.canvas, "one two three", c.Width("three") + 1, 2), 2);
-    EXPECT_EQ(CountTitleLines(&c.canvas, "one two three", c.Width("three") + 1, 5), 3);
+    const int wordWide = c.Width("three") + c.Width("0") + 1; // "one two" does not fit
+    EXPECT_EQ(CountTitleLines(&c.canvas, "one two three", wordWide, 2), 2);
+    EXPECT_EQ(CountTitleLines(&c.canvas, "one two three", wordWide, 5), 3);
     EXPECT_EQ(CountTitleLines(&c.canvas, "one", c.Width("0") - 1, 2), 1);
 }
 
