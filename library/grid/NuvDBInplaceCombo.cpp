@@ -44,8 +44,9 @@ void TNuvDBInplaceCombo::KeyPress(QChar& key) {
 
 void TNuvDBInplaceCombo::DoExit() {
     TNuvCustomDBCombo::DoExit();
-    // A window losing the activation or a popup opening ends no edit.
-    if (!LeavesControl(ExitReason())) return;
+    // A window losing the activation or a popup opening ends no edit; nor
+    // does the combo's own list taking the focus.
+    if (!LeavesControl(ExitReason()) || DroppedDown()) return;
     SetVisible(false);
     if (!grid_ || grid_->IsDestroying()) return;
     if (grid_->OnExit()) grid_->OnExit()(this);

@@ -24,6 +24,8 @@ TNuvDbGrid::TNuvDbGrid(TComponentCore* owner, QWidget* parent)
 TNuvDbGrid::~TNuvDbGrid() {
     // Owned components going away still find the definitions whole.
     NotifyDestroying();
+    // The link reaches back into this grid while it lets go of the data.
+    SetDataSource(nullptr);
     delete lookups_;
     lookups_ = nullptr;
     TCellTextBitmap::Release();
