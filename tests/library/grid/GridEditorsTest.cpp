@@ -59,6 +59,29 @@ TEST_P(GridEditors, ALetterOpensTheSearchingComboAndEnterWritesTheKeyCountedAfte
     EXPECT_EQ(grid->TotalsList()->Text("Name"), "Count: 5");
 }
 
+// A text typed and written in one record is not written again into a new
+// record whose only edit is made in the grid's own editors.
+TEST_P(GridEditors, ANewRecordEditedOnlyInTheLookupComboKeepsItsOwnValues) {
+    persons.SetOnNewRecord([](TDataSet* d) {
+        d->FieldByName("Id")->SetAsInteger(5);
+        d->FieldByName("Name")->SetAsString("New");
+    });
+    SelectColumn("Name");
+    Type("Carla");
+    Press(Qt::Key_Return);
+    Settle();
+    persons.Post();
+    SelectColumn("LangName");
+    Press(Qt::Key_Insert);
+    Type("p");
+    Settle();
+    Press(Qt::Key_Return);
+    persons.Post();
+    EXPECT_EQ(Scalar("SELECT Name FROM Persons WHERE Id = 5").toString(), "New");
+    EXPECT_EQ(Scalar("SELECT Lang FROM Persons WHERE Id = 5").toInt(), 4);
+    EXPECT_EQ(Scalar("SELECT Name FROM Persons WHERE Id = 1").toString(), "Carla");
+}
+
 // How a key on a lookup column chooses between the combo and the code edit.
 TEST_P(GridEditors, TheKeyThatStartsALookupEditChoosesTheEditor) {
     const TNuvLookFieldOptions codeName = TNuvLookFieldOptions(foAutoCodeName) | foAutoDropDown;
@@ -232,7 +255,7 @@ TEST_P(GridEditors, AnOpenCodeEditWritesItsTextBeforeThePostOrTheMove) {
         grid->SetFocus();
         Press(Qt::Key_F2);
         Press(Qt::Key_A, Qt::ControlModifier);
-        Type(post ? "fre" : "eng");
+        Type(post ? "fre" : "pol");
         if (post) {
             persons.Post();
         } else {
@@ -240,7 +263,7 @@ TEST_P(GridEditors, AnOpenCodeEditWritesItsTextBeforeThePostOrTheMove) {
         }
         EXPECT_FALSE(grid->LookupEdit()->isVisible());
         EXPECT_EQ(persons.State(), dsBrowse);
-        EXPECT_EQ(Scalar("SELECT Lang FROM Persons WHERE Id = 1").toInt(), post ? 3 : 2);
+        EXPECT_EQ(Scalar("SELECT Lang FROM Persons WHERE Id = 1").toInt(), post ? 3 : 4);
         EXPECT_EQ(Scalar("SELECT Lang FROM Persons WHERE Id = 2").toInt(), 2);
     }
 }
