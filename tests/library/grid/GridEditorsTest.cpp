@@ -383,8 +383,13 @@ TEST_P(GridEditors, GridEditorHookGivesThePlainColumnsEditor) {
         }
         return custom;
     };
+    QStringList layouts;
+    grid->SetOnSetLayout([&](QObject* sender, TField* field) {
+        layouts << QString(sender->metaObject()->className()) + " " + field->FieldName().toLower();
+    });
     SelectColumn("Name");
     Type("x");
+    EXPECT_EQ(layouts, QStringList({"nuv::TNuvDBGridInplaceEdit name"}));
     ASSERT_NE(custom, nullptr);
     EXPECT_EQ(grid->CustomEditor(), custom);
     EXPECT_EQ(custom->Parent(), &form);
