@@ -6,16 +6,12 @@ namespace nuv {
 
 TDBGridInplaceEditBase::TDBGridInplaceEditBase(TDBGrid* grid) : TInplaceEdit(grid) {}
 
-TDBGrid* TDBGridInplaceEditBase::DBGrid() const {
-    return static_cast<TDBGrid*>(Grid());
-}
+TDBGrid* TDBGridInplaceEditBase::DBGrid() const { return static_cast<TDBGrid*>(Grid()); }
 
 void TDBGridInplaceEditBase::DropDown() {}
 
 void TDBGridInplaceEditBase::CloseUp(bool) {}
 
-void TDBGridInplaceEditBase::UpdateContents() {
-    TInplaceEdit::UpdateContents();
-}
+void TDBGridInplaceEditBase::UpdateContents() { TInplaceEdit::UpdateContents(); }
 
 } // namespace nuv
