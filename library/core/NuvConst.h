@@ -28,6 +28,11 @@ inline constexpr const char* SIncorrectValue = "Incorrect value";
 inline constexpr const char* SIncorrectInformation = "Incorrect information";
 inline constexpr const char* SErrorCreateEditKod = "Error create EditKod!";
 
+// The grid's in-place editors.
+inline constexpr const char* SErrorCreateLookupCombo = "Error create LookupCombo!";
+inline constexpr const char* SErrorCreateEditCode = "Error create EditCode!";
+inline constexpr const char* SErrorCreateCombo = "Error create Combo!";
+
 // Popup menus of data-aware controls.
 inline constexpr const char* SFirstRecord = "First record";
 inline constexpr const char* SPriorRecord = "Prior record";

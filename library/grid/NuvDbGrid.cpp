@@ -3,6 +3,7 @@
 #include "library/grid/CellTextWriter.h"
 #include "library/grid/ListTotal.h"
 #include "library/grid/LookupsData.h"
+#include "library/grid/NuvGridDataLink.h"
 #include "library/grid/NuvLookupCol.h"
 #include "platform/ui/Font.h"
 
@@ -10,6 +11,7 @@ namespace nuv {
 
 TNuvDbGrid::TNuvDbGrid(TComponentCore* owner, QWidget* parent)
     : TDBGrid(owner, parent), totalFont_(new TFont(this)) {
+    SetDataLink(new TNuvGridDataLink(this));
     TCellTextBitmap::AddRef();
     totalFont_->Assign(Font());
     // The control's key-down slot is the grid's; the application's handler
@@ -22,6 +24,8 @@ TNuvDbGrid::TNuvDbGrid(TComponentCore* owner, QWidget* parent)
 TNuvDbGrid::~TNuvDbGrid() {
     // Owned components going away still find the definitions whole.
     NotifyDestroying();
+    // The link reaches back into this grid while it lets go of the data.
+    SetDataSource(nullptr);
     delete lookups_;
     lookups_ = nullptr;
     TCellTextBitmap::Release();
@@ -66,10 +70,6 @@ void TNuvDbGrid::SetTitleAlignment(TAlignment alignment) {
 void TNuvDbGrid::SetTitleRows(qint16 rows) {
     if (rows == titleRows_) return;
     RelayoutWith([&] { titleRows_ = rows; });
-}
-
-void TNuvDbGrid::GridKeyDown(QObject* sender, quint16& key, TShiftState shift) {
-    if (onKeyDown_) onKeyDown_(sender, key, shift);
 }
 
 void TNuvDbGrid::DefineProperties(TFiler* filer) {

@@ -4,13 +4,18 @@
 #include "library/lookup/NuvLookTypes.h"
 #include "platform/dbui/DBGrid.h"
 
+#include <QPointer>
 #include <memory>
 
 namespace nuv {
 
 class TListTotal;
+class TNuvDBGridInplaceEdit;
+class TNuvDBInplaceCombo;
+class TNuvInplaceLookupCombo;
 class TNuvLookField;
 class TNuvLookupCol;
+class TNuvLookupEditGrid;
 class TNuvLookupItem;
 
 // The library's data grid: word-wrapped titles of up to TitleRows lines,
@@ -21,6 +26,17 @@ class TNuvLookupItem;
 //
 // Lookups is made at its first use rather than in the constructor, so that
 // a descendant's GetLookupItemClass decides its item class.
+//
+// In-place editors. The base grid starts every edit with its text editor
+// (TNuvDBGridInplaceEdit); for lookup and list columns, and for plain ones
+// when GridEditorHook gives a control, the text editor hands the cell to
+// one of the grid's own editors: the lookup combo, the lookup code edit
+// laid over one sub-column, or the list combo. They are made on first use,
+// owned by the grid, placed on the grid's parent over the cell, and hidden
+// (not freed) when editing of the cell ends, when the dataset opens,
+// closes, changes or moves, and when the grid moves, is resized or hidden.
+// A text typed into the code edit, or a search typed into the open lookup
+// list, is written into the record before the record is stored or left.
 class TNuvDbGrid : public TDBGrid {
     Q_OBJECT
     Q_MOC_INCLUDE("library/grid/NuvLookupCol.h")
@@ -76,6 +92,39 @@ public:
     // [foKeyFieldShow] (painted plainly).
     TNuvLookFieldOptions PaintLookupOptions(TField* field) const;
 
+    // --- In-place editors -----------------------------------------------------
+    // nullptr until first shown.
+    TNuvLookupEditGrid* LookupEdit() const;
+    TNuvInplaceLookupCombo* LookupCombo() const;
+    TNuvDBInplaceCombo* ListCombo() const;
+    // The control GridEditorHook gave last (not owned), or nullptr.
+    TControl* CustomEditor() const { return customEditor_; }
+    // The last key message the grid itself received: its key or character
+    // code (0 once an editor was chosen for it), whether it was a
+    // character, and the shift state of the last key-down.
+    quint16 LastKey() const { return lastKey_; }
+    bool LastKeyIsChar() const { return lastKeyIsChar_; }
+    TShiftState LastShift() const { return lastShift_; }
+    // The selected column's lookup options: its TNuvLookField's, or its
+    // definition's; empty without either.
+    TNuvLookFieldOptions LookupOptions() const;
+    // The selected column's search column (its ListFieldIndex). A lookup
+    // field takes an index beyond its result fields as 0; a definition
+    // keeps its own rule.
+    int SearchColumn() const;
+    void SetSearchColumn(int index);
+
+    // Show an editor over the current cell, making it on first use; a
+    // failure to make it shows "Error create ...!" and shows nothing. key
+    // is the character that started the edit, or none.
+    void ShowLookupCombo();
+    void ShowLookupEdit(QChar key = QChar());
+    void ShowListCombo();
+    void ShowCustomEditor(QChar key = QChar());
+    // Hides the editors that have the focus (all of them with all),
+    // giving the focus back to the grid; the code edit writes its text.
+    void HideInplaceEditors(bool all = false);
+
     // Sets the total-row text under fieldName's column (names compared
     // exactly) and repaints the strip.
     void SetTotalValue(const QString& fieldName, const QString& value);
@@ -86,6 +135,17 @@ public:
 
 protected:
     void Notification(TComponentCore* component, TOperation operation) override;
+    // A new TNuvDBGridInplaceEdit.
+    TInplaceEdit* CreateEditor() override;
+    // A new in-place lookup combo owned by the grid, with the grid's lookup
+    // menu; a descendant may return a subclass.
+    virtual TNuvInplaceLookupCombo* CreateLookupCombo();
+    // Records every key message before the control handles it.
+    bool event(QEvent* event) override;
+    void KeyDown(quint16& key, TShiftState shift) override;
+    void KeyPress(QChar& key) override;
+    void BoundsChanged() override;
+    void hideEvent(QHideEvent* event) override;
     void DrawCell(int col, int row, const QRect& rect, TGridDrawState state) override;
     void SetColumnAttributes() override;
     void ColEnter() override;
@@ -107,6 +167,35 @@ protected:
     void UpdateEditorKind();
 
 private:
+    friend class TNuvDBGridInplaceEdit;
+    friend class TNuvDBInplaceCombo;
+    friend class TNuvGridDataLink;
+    friend class TNuvInplaceLookupCombo;
+    friend class TNuvLookupEditGrid;
+
+    // The dispatch of the text editor's UpdateContents (NuvGridEditors.cpp).
+    void ChooseEditor(TNuvDBGridInplaceEdit* editor);
+    // The key-down message's own steps, before the control handles it.
+    void KeyDownMessage(quint16 key, TShiftState shift);
+    // Enter handed on by an in-place editor: the grid's key-down with Enter.
+    void EditorEnter();
+    // A digit typed on a list column: the value, or a beep beyond MaxValue.
+    void WriteListDigit(int digit);
+    // A text in the code edit, or a search in the open lookup list, goes
+    // into the record (before it is stored or left).
+    void WritePendingEditorInput();
+    // Hides editor when it exists and (unless all) has the focus.
+    void HideEditorControl(TControl* editor, bool all);
+    // In insert state the new record counts as changed once an editor of
+    // the grid's own takes the cell.
+    void HandOverFromTextEditor();
+    // The current cell in client coordinates (without the border), and the
+    // border offset the editors are placed by.
+    QRect EditorCellRect() const;
+    int EditorBorderOffset() const;
+    // Moves editor to the bounds (in the parent's coordinates) and shows it
+    // with the focus.
+    void PlaceInplaceEditor(TControl* editor, int left, int top, int width, int height);
     void DrawCellContent(int col, int row, QRect rect, TGridDrawState state);
     void DrawSubColumns(int col, int row, const QRect& rect, TGridDrawState state);
     void DrawTitleText(TColumn* column, QRect rect, int frameOffset);
@@ -135,6 +224,17 @@ private:
     QString subCellText_;
     TAlignment subCellAlignment_ = taLeftJustify;
     TNuvLookField* subCellLookField_ = nullptr;
+    QPointer<TNuvLookupEditGrid> lookupEdit_;
+    QPointer<TNuvInplaceLookupCombo> lookupCombo_;
+    QPointer<TNuvDBInplaceCombo> listCombo_;
+    QPointer<TControl> customEditor_;
+    quint16 lastKey_ = 0;
+    bool lastKeyIsChar_ = false;
+    TShiftState lastShift_;
+    // The key message being handled came to the grid itself.
+    bool inKeyMessage_ = false;
+    // Enter without Alt: its key-down goes no further than the message.
+    bool enterKeyCleared_ = false;
     TKeyEvent onKeyDown_;
     TSetColorEvent onSetColor_;
     TSetFontEvent onSetFont_;

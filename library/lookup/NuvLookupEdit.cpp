@@ -61,8 +61,11 @@ void TNuvLookupEdit::KeyPress(QChar& key) {
     key = QChar();
     if (!enter) apply_ = false;
     ReturnToOwner();
-    if (enter && !refused_)
-        if (TNuvDBLookupCombo* combo = Combo()) combo->EditWindowEnter();
+    if (enter && !refused_) PassEnterOn();
+}
+
+void TNuvLookupEdit::PassEnterOn() {
+    if (TNuvDBLookupCombo* combo = Combo()) combo->EditWindowEnter();
 }
 
 void TNuvLookupEdit::DoExit() {
@@ -78,22 +81,25 @@ void TNuvLookupEdit::Leave(bool insideFocusChange) {
     TMaskEdit::DoExit();
     if (ownerControl_ && ownerOnExit_) ownerControl_->SetOnExit(ownerOnExit_);
     ownerOnExit_ = {};
-    if (!Combo()) return;
     active_ = false;
     refused_ = false;
     insideFocusChange_ = insideFocusChange;
-    struct Finish {
-        TNuvLookupEdit* edit;
-        ~Finish() {
-            edit->apply_ = true;
-            edit->SetVisible(false);
-        }
-    } finish{this};
-    if (!ReadOnly() && apply_) ApplyText();
+    {
+        struct Finish {
+            TNuvLookupEdit* edit;
+            ~Finish() {
+                edit->apply_ = true;
+                edit->SetVisible(false);
+            }
+        } finish{this};
+        if (!ReadOnly() && apply_) ApplyText();
+    }
+    AfterLeave();
 }
 
 bool TNuvLookupEdit::ApplyText() {
     TNuvDBLookupCombo* combo = Combo();
+    if (!combo) return true;
     const QString text = Text();
     if (const TOnFieldSetEditEvent handler = combo->EffectiveSetEditValue()) {
         handler(combo->Field(), text);

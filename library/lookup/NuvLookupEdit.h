@@ -54,19 +54,25 @@ protected:
     // descendant of the window applies the text its own way).
     TNuvDBLookupCombo* Combo() const;
 
-private:
     // Writes the text through the combo; false when it was refused (and
-    // reported).
-    bool ApplyText();
+    // reported). Another owner's descendant writes it its own way.
+    virtual bool ApplyText();
+    // Enter typed in the window, once the text has been applied: the
+    // combo's Enter handling.
+    virtual void PassEnterOn();
+    // The window has been left and hidden.
+    virtual void AfterLeave() {}
+    // Refocuses the owner and shows message, now or once the focus change
+    // is over.
+    void Refuse(const char* message);
+
+private:
     // The exit handling; a refused text is reported after the focus change
     // when one is going on.
     void Leave(bool insideFocusChange);
     // The text as a key of the key field's type (foValueNotInLookup);
     // raises for a text that is no such value.
     QVariant KeyOfText(const QString& text) const;
-    // Refocuses the owner and shows message, now or once the focus change
-    // is over.
-    void Refuse(const char* message);
 
     QPointer<TControl> ownerControl_;
     TNotifyEvent ownerOnExit_;

@@ -89,6 +89,7 @@ void TDBGrid::WriteEditText() {
     TField* field = ColumnField(editCol_);
     if (!field) {
         link_->ClearModified();
+        editCol_ = -1;
         return;
     }
     writingData_ = true;
@@ -100,6 +101,9 @@ void TDBGrid::WriteEditText() {
     }
     writingData_ = false;
     link_->ClearModified();
+    // Written, the text is no longer pending: marking the record changed
+    // later must not write it again.
+    editCol_ = -1;
 }
 
 void TDBGrid::UpdateData() {

@@ -371,8 +371,8 @@ protected:
     // are left alone. A key the grid acts on is cleared.
     void KeyDown(quint16& key, TShiftState shift) override;
     // With goEditing: Enter toggles the editor (writing the text back),
-    // Escape hides it dropping the edit, a character CanEditAcceptKey
-    // takes opens it with that character.
+    // Escape hides it dropping the edit, a character or Backspace
+    // CanEditAcceptKey takes opens it with that key.
     void KeyPress(QChar& key) override;
     bool WantKey(quint16 key, TShiftState shift) override;
     bool LeftButtonDown(TShiftState shift, int x, int y) override;

@@ -48,7 +48,8 @@ void TCustomGrid::ShowEditorChar(QChar ch) {
     ShowEditor();
     if (!editorMode_ || !editor_ || !editor_->isVisible()) return;
     // Typed into the editor as a key, so its own rules apply.
-    QKeyEvent typed(QEvent::KeyPress, ch.toUpper().unicode(), Qt::NoModifier, QString(ch));
+    const int qtKey = ch == '\b' ? int(Qt::Key_Backspace) : ch.toUpper().unicode();
+    QKeyEvent typed(QEvent::KeyPress, qtKey, Qt::NoModifier, QString(ch));
     QCoreApplication::sendEvent(editor_->KeyTarget(), &typed);
 }
 

@@ -205,7 +205,7 @@ void TCustomGrid::KeyPress(QChar& key) {
         InvalidateEditor();
         if (!always) HideEditor();
         key = QChar();
-    } else if (key.unicode() >= 32 && CanEditShow() && CanEditAcceptKey(key)) {
+    } else if ((key.unicode() >= 32 || key == '\b') && CanEditShow() && CanEditAcceptKey(key)) {
         ShowEditorChar(key);
         key = QChar();
     }

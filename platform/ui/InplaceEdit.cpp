@@ -73,6 +73,12 @@ void TInplaceEdit::KeyDown(quint16& key, TShiftState shift) {
         }
         return;
     }
+    // Enter typed here reaches the grid's key-down event as an Enter typed
+    // on the grid does (a grid that moves on with Enter hears it).
+    if (key == VK_RETURN && grid_->OnKeyDown()) {
+        grid_->OnKeyDown()(grid_, key, shift);
+        if (!key) return;
+    }
     const bool ctrl = shift.testFlag(ssCtrl);
     const bool changesText = key == VK_DELETE || (key == VK_INSERT && shift.testFlag(ssShift)) ||
                              (ctrl && (key == 'X' || key == 'V' || key == 'Z'));

@@ -11,8 +11,9 @@ class TCustomGrid;
 //
 // Keys that move in the grid go to the grid's KeyDown: Up, Down, PgUp,
 // PgDn, Tab, F2, Ctrl+Home/End always, Left/Home when the caret is at the
-// text's start and Right/End at its end (without a selection). Enter and
-// Escape go to the grid's KeyPress, which writes back or drops the edit.
+// text's start and Right/End at its end (without a selection). Enter
+// raises the grid's key-down event, then goes with Escape to the grid's
+// KeyPress, which writes back or drops the edit.
 // Keys that would change the text first ask the grid's CanEditModify, and
 // typed characters its CanEditAcceptKey; a refusal consumes the key.
 class TInplaceEdit : public TMaskEdit {

@@ -1,0 +1,9 @@
+#include "library/grid/GridLookupPopupMenu.h"
+
+namespace nuv {
+
+TPopupMenu* DBGridLookupPopupMenu() {
+    return nullptr;
+}
+
+} // namespace nuv
