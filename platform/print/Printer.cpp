@@ -20,9 +20,11 @@ namespace {
 // Keeps the font's point size on a device of another resolution.
 void UseResolution(TFont* font, int dpi) {
     if (font->PixelsPerInch() == dpi) return;
-    const int size = font->Size();
+    TFont original;
+    original.SetPixelsPerInch(font->PixelsPerInch());
+    original.Assign(font);
     font->SetPixelsPerInch(dpi);
-    font->SetSize(size);
+    font->Assign(&original);
 }
 
 QPageSize DefaultFilePageSize() {
@@ -33,9 +35,7 @@ QPageSize DefaultFilePageSize() {
 
 } // namespace
 
-TPrinter::TPrinter() : canvas_(std::make_unique<TCanvas>()) {
-    UseResolution(canvas_->Font(), QPrinter(QPrinter::HighResolution).resolution());
-}
+TPrinter::TPrinter() : canvas_(std::make_unique<TCanvas>()) {}
 
 TPrinter::~TPrinter() {
     if (printing_) FinishDocument(true);

@@ -72,6 +72,24 @@ constexpr const char* Driver = R"PPD(*PPD-Adobe: "4.3"
 *PaperDimension Letter/US Letter: "612 792"
 )PPD";
 
+// Anyone on this machine may print and administer without a password: the
+// daemon serves only 127.0.0.1 and lives as long as the tests.
+constexpr const char* ServiceRules = R"(LogLevel info
+Browsing No
+WebInterface No
+DefaultAuthType None
+<Location />
+  Order allow,deny
+  Allow 127.0.0.1
+</Location>
+<Policy default>
+  <Limit All>
+    Order allow,deny
+    Allow 127.0.0.1
+  </Limit>
+</Policy>
+)";
+
 void WriteText(const fs::path& path, const std::string& text) {
     std::ofstream file(path);
     file << text;
@@ -195,24 +213,8 @@ void CupsDaemon::Start() {
 
 void CupsDaemon::Launch(int port) {
     const fs::path folder(folder_);
-    // Anyone on this machine may print and administer: the daemon serves
-    // only 127.0.0.1 and lives as long as the tests.
-    WriteText(folder / "conf/cupsd.conf", "Listen 127.0.0.1:" + std::to_string(port) +
-                                              "\n"
-                                              "LogLevel info\n"
-                                              "Browsing No\n"
-                                              "WebInterface No\n"
-                                              "DefaultAuthType None\n"
-                                              "<Location />\n"
-                                              "  Order allow,deny\n"
-                                              "  Allow 127.0.0.1\n"
-                                              "</Location>\n"
-                                              "<Policy default>\n"
-                                              "  <Limit All>\n"
-                                              "    Order allow,deny\n"
-                                              "    Allow 127.0.0.1\n"
-                                              "  </Limit>\n"
-                                              "</Policy>\n");
+    WriteText(folder / "conf/cupsd.conf",
+              "Listen 127.0.0.1:" + std::to_string(port) + "\n" + ServiceRules);
     const std::string cupsd = Program("cupsd");
     const std::string config = (folder / "conf/cupsd.conf").string();
     const std::string files = (folder / "conf/cups-files.conf").string();
@@ -339,7 +341,8 @@ bool CupsDaemon::WaitForFinishedJobs(const QString& queue, int count, int timeou
 
 void CupsTest::SetUp() {
     CupsDaemon& daemon = CupsDaemon::Shared();
-    ASSERT_TRUE(daemon.IsRunning()) << daemon.Error().toStdString();
+    ASSERT_TRUE(daemon.IsRunning()) << "the private print service (cupsd) cannot start: "
+                                    << daemon.Error().toStdString();
 }
 
 } // namespace nuv::test

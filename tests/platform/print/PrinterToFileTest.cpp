@@ -91,7 +91,10 @@ TEST_F(PrinterToFileTest, FontsAssignedToTheCanvasKeepTheirPointSize) {
     TFont screenFont;
     screenFont.SetName("DejaVu Sans Mono");
     screenFont.SetSize(12);
+    printer.Canvas()->Font()->SetSize(9);
     printer.BeginDoc();
+    EXPECT_EQ(printer.Canvas()->Font()->Size(), 9);
+    EXPECT_EQ(printer.Canvas()->Font()->Height(), -150);
     printer.Canvas()->SetFont(&screenFont);
     EXPECT_EQ(printer.Canvas()->Font()->Size(), 12);
     EXPECT_EQ(printer.Canvas()->Font()->Height(), -200);
