@@ -20,8 +20,9 @@ PACKAGES=(
   googletest libgtest-dev libbenchmark-dev
   # fuzzing: clang, libFuzzer's runtime, the symbolizer for readable reports
   clang-14 libclang-rt-14-dev llvm-14
-  # servers the tests start
-  postgresql cups
+  # servers the tests start: PostgreSQL, and a print service (cupsd,
+  # lpadmin and the pass-through filter) with PDF tools to read what it prints
+  postgresql cups cups-daemon cups-client cups-core-drivers poppler-utils
   # screenshots of the example program
   xvfb xauth imagemagick xdotool
 )
@@ -30,7 +31,7 @@ PACKAGES=(
 # the example program needs, without the test tools and servers. Any other
 # name, or none, installs everything.
 if [ "${1:-}" = "example" ]; then
-  NOT_FOR_EXAMPLE=" googletest libgtest-dev libbenchmark-dev clang-14 libclang-rt-14-dev llvm-14 postgresql cups xvfb xauth imagemagick xdotool "
+  NOT_FOR_EXAMPLE=" googletest libgtest-dev libbenchmark-dev clang-14 libclang-rt-14-dev llvm-14 postgresql cups cups-daemon cups-client cups-core-drivers poppler-utils xvfb xauth imagemagick xdotool "
   EXAMPLE_PACKAGES=()
   for package in "${PACKAGES[@]}"; do
     if [[ "$NOT_FOR_EXAMPLE" != *" $package "* ]]; then EXAMPLE_PACKAGES+=("$package"); fi

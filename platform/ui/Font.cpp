@@ -85,7 +85,12 @@ void TFont::SetPixelsPerInch(int dpi) {
 
 void TFont::Assign(TPersistentCore* source) {
     if (auto* font = dynamic_cast<TFont*>(source)) {
-        ChangeTo(font->CurrentState());
+        // A screen font given to a printer keeps its point size.
+        State state = font->CurrentState();
+        if (font->pixelsPerInch_ != pixelsPerInch_)
+            state.height = MulDivRounded(state.height, pixelsPerInch_, font->pixelsPerInch_);
+        if (state.height == 0) state.height = font->height_ < 0 ? -1 : 1;
+        ChangeTo(state);
         return;
     }
     TPersistent::Assign(source);

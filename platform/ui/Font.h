@@ -57,6 +57,8 @@ public:
     const TNotifyEvent& OnChange() const { return onChange_; }
     void SetOnChange(const TNotifyEvent& handler) { onChange_ = handler; }
 
+    // Copies another font's name, height, style and colour; from a font of
+    // another resolution the height is scaled, so the point size stays.
     void Assign(TPersistentCore* source) override;
 
     // The QFont to paint with; its pixel size is the character height.

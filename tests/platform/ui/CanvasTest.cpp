@@ -330,6 +330,31 @@ TEST(Font, SizeAndHeightConvertThroughTheResolution) {
     EXPECT_THROW(font.SetPixelsPerInch(0), EConvertError);
 }
 
+TEST(Font, AssignedFromAnotherResolutionKeepsThePointSize) {
+    struct Case {
+        int fromDpi, height, toDpi, assigned;
+    };
+    // Negative heights are character heights, positive ones cell heights;
+    // the smallest height stays visible.
+    const Case cases[] = {{96, -16, 1200, -200},
+                          {96, 20, 600, 125},
+                          {1200, -200, 96, -16},
+                          {96, -13, 96, -13},
+                          {1200, -1, 96, -1}};
+    for (const Case& c : cases) {
+        TFont source;
+        source.SetPixelsPerInch(c.fromDpi);
+        source.SetHeight(c.height);
+        source.SetStyle(TFont::fsBold);
+        TFont target;
+        target.SetPixelsPerInch(c.toDpi);
+        target.Assign(&source);
+        EXPECT_EQ(target.Height(), c.assigned) << c.fromDpi << " -> " << c.toDpi;
+        EXPECT_EQ(target.PixelsPerInch(), c.toDpi);
+        EXPECT_EQ(target.Style(), TFont::fsBold);
+    }
+}
+
 TEST(Font, OnChangeFiresOncePerRealChange) {
     TFont font;
     int changes = 0;
