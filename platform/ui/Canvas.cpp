@@ -154,44 +154,54 @@ void TCanvas::Record(TCanvasOperation operation, const QRect& rect, const QStrin
     recorder_->Add(record);
 }
 
-const TTextFace& TCanvas::Face() const {
-    if (!face_ || !face_->Matches(*font_)) face_ = TTextFace::For(*font_);
-    return *face_;
-}
+namespace {
 
-void TCanvas::DrawTextAt(QPainter& painter, const QRect& clip, int x, int y, const QString& text) {
-    const TTextFace& face = Face();
+// Draws a laid-out text at (x, y) in color, clipped to clip.
+void DrawTextAt(QPainter& painter, const QRect& clip, int x, int y, const QString& text,
+                const TTextFace& face, const TTextFace::TLaidOutText& laidOut,
+                const QColor& color) {
     // Most cell texts fit their cell: they need no clip, and so no saved
     // painter state to take the clip off again.
     const bool fits = x >= clip.left() && y >= clip.top() &&
                       y + face.Height() <= clip.bottom() + 1 &&
-                      x + face.Width(text) <= clip.right() + 1;
+                      x + laidOut.width <= clip.right() + 1;
     const QPen previous = painter.pen();
     if (!fits) {
         painter.save();
         painter.setClipRect(clip, Qt::IntersectClip);
     }
-    painter.setPen(ColorToQColor(font_->Color()));
-    face.Draw(painter, x, y, text);
+    painter.setPen(color);
+    face.Draw(painter, x, y, text, laidOut);
     if (!fits)
         painter.restore();
     else
         painter.setPen(previous);
 }
 
+} // namespace
+
+const TTextFace& TCanvas::Face() const {
+    if (!face_ || !face_->Matches(*font_)) face_ = TTextFace::For(*font_);
+    return *face_;
+}
+
 void TCanvas::TextOut(int x, int y, const QString& text) {
-    const QRect extent(QPoint(x, y), TextExtent(text));
+    const TTextFace& face = Face();
+    const TTextFace::TLaidOutText laidOut = face.LayOut(text);
+    const QRect extent(x, y, laidOut.width, face.Height());
     QPainter& painter = Painter();
     Record(TCanvasOperation::TextOut, extent, text);
     if (brush_->Style() != bsClear) painter.fillRect(extent, ColorToQColor(brush_->Color()));
-    DrawTextAt(painter, extent, x, y, text);
+    DrawTextAt(painter, extent, x, y, text, face, laidOut, ColorToQColor(font_->Color()));
 }
 
 void TCanvas::TextRect(const QRect& rect, int x, int y, const QString& text) {
     QPainter& painter = Painter();
     Record(TCanvasOperation::TextRect, rect, text, {QPoint(x, y)});
     if (brush_->Style() != bsClear) painter.fillRect(rect, ColorToQColor(brush_->Color()));
-    if (!rect.isEmpty()) DrawTextAt(painter, rect, x, y, text);
+    if (rect.isEmpty()) return;
+    const TTextFace& face = Face();
+    DrawTextAt(painter, rect, x, y, text, face, face.LayOut(text), ColorToQColor(font_->Color()));
 }
 
 void TCanvas::AlignedTextRect(const QRect& rect, int dx, int dy, const QString& text,

@@ -234,8 +234,6 @@ private:
     void ApplyBrush(QPainter& painter) const;
     // The face of the current font, made again when the font changed.
     const TTextFace& Face() const;
-    // Draws text at (x, y) in the font's colour, clipped to clip.
-    void DrawTextAt(QPainter& painter, const QRect& clip, int x, int y, const QString& text);
     void Record(TCanvasOperation operation, const QRect& rect, const QString& text = {},
                 QList<QPoint> points = {}, int frameState = 0, int edgeSides = 0) const;
 

@@ -2,7 +2,6 @@
 
 #include "platform/ui/Font.h"
 
-#include <QGlyphRun>
 #include <QPainter>
 #include <map>
 #include <tuple>
@@ -23,15 +22,17 @@ bool SimpleCharacter(char16_t c) {
     return true;
 }
 
-using FaceKey = std::tuple<QString, int, int>;
-
 } // namespace
+
+TTextFace::TKey TTextFace::KeyOf(const TFont& font) {
+    return {font.Name(), font.Height(), int(font.Style())};
+}
 
 std::shared_ptr<const TTextFace> TTextFace::For(const TFont& font) {
     // A handful of fonts paint a whole program; the cache is emptied
     // rather than aged when something makes many.
-    static std::map<FaceKey, std::shared_ptr<const TTextFace>> cache;
-    const FaceKey key{font.Name(), font.Height(), int(font.Style())};
+    static std::map<TKey, std::shared_ptr<const TTextFace>> cache;
+    const TKey key = KeyOf(font);
     const auto it = cache.find(key);
     if (it != cache.end()) return it->second;
     if (cache.size() >= 64) cache.clear();
@@ -41,8 +42,7 @@ std::shared_ptr<const TTextFace> TTextFace::For(const TFont& font) {
 }
 
 TTextFace::TTextFace(const TFont& font)
-    : name_(font.Name()), fontHeight_(font.Height()), style_(int(font.Style())),
-      font_(font.ToQFont()), metrics_(font_), raw_(QRawFont::fromFont(font_)),
+    : key_(KeyOf(font)), font_(font.ToQFont()), metrics_(font_), raw_(QRawFont::fromFont(font_)),
       ascent_(metrics_.ascent()), height_(metrics_.height()), glyphs_(kSimpleEnd, 0),
       advances_(kSimpleEnd, -1) {
     // A synthesised bold or italic, or a raw font of another size, would
@@ -53,7 +53,7 @@ TTextFace::TTextFace(const TFont& font)
 }
 
 bool TTextFace::Matches(const TFont& font) const {
-    return font.Height() == fontHeight_ && int(font.Style()) == style_ && font.Name() == name_;
+    return KeyOf(font) == key_;
 }
 
 bool TTextFace::Glyph(char16_t c, quint32& glyph, qreal& advance) const {
@@ -68,8 +68,8 @@ bool TTextFace::Glyph(char16_t c, quint32& glyph, qreal& advance) const {
     return glyph != 0;
 }
 
-bool TTextFace::Layout(const QString& text, std::vector<quint32>* glyphs,
-                       std::vector<QPointF>* positions, qreal* width) const {
+bool TTextFace::Layout(const QString& text, qreal* width, QList<quint32>* glyphs,
+                       QList<QPointF>* positions) const {
     if (!rawUsable_) return false;
     qreal x = 0;
     for (const QChar ch : text) {
@@ -87,31 +87,38 @@ bool TTextFace::Layout(const QString& text, std::vector<quint32>* glyphs,
 
 int TTextFace::Width(const QString& text) const {
     qreal width = 0;
-    if (Layout(text, nullptr, nullptr, &width)) return qRound(width);
+    if (Layout(text, &width)) return qRound(width);
     return metrics_.horizontalAdvance(text);
 }
 
-void TTextFace::Draw(QPainter& painter, int x, int y, const QString& text) const {
-    if (text.isEmpty()) return;
-    std::vector<quint32> glyphs;
-    std::vector<QPointF> positions;
-    glyphs.reserve(size_t(text.size()));
-    positions.reserve(size_t(text.size()));
+TTextFace::TLaidOutText TTextFace::LayOut(const QString& text) const {
+    QList<quint32> glyphs;
+    QList<QPointF> positions;
+    glyphs.reserve(text.size());
+    positions.reserve(text.size());
     qreal width = 0;
-    if (!Layout(text, &glyphs, &positions, &width)) {
-        const QFont previous = painter.font();
-        painter.setFont(font_);
-        painter.drawText(x, y + ascent_, text);
-        painter.setFont(previous);
-        return;
-    }
+    if (!Layout(text, &width, &glyphs, &positions))
+        return {metrics_.horizontalAdvance(text), std::nullopt};
     QGlyphRun run;
     run.setRawFont(raw_);
-    run.setGlyphIndexes(QList<quint32>(glyphs.begin(), glyphs.end()));
-    run.setPositions(QList<QPointF>(positions.begin(), positions.end()));
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(positions);
     run.setUnderline(font_.underline());
     run.setStrikeOut(font_.strikeOut());
-    painter.drawGlyphRun(QPointF(x, y + ascent_), run);
+    return {qRound(width), std::move(run)};
+}
+
+void TTextFace::Draw(QPainter& painter, int x, int y, const QString& text,
+                     const TLaidOutText& laidOut) const {
+    if (text.isEmpty()) return;
+    if (laidOut.run) {
+        painter.drawGlyphRun(QPointF(x, y + ascent_), *laidOut.run);
+        return;
+    }
+    const QFont previous = painter.font();
+    painter.setFont(font_);
+    painter.drawText(x, y + ascent_, text);
+    painter.setFont(previous);
 }
 
 } // namespace nuv

@@ -2,9 +2,13 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QGlyphRun>
+#include <QList>
 #include <QRawFont>
 #include <QString>
 #include <memory>
+#include <optional>
+#include <tuple>
 #include <vector>
 
 class QPainter;
@@ -32,20 +36,32 @@ public:
     int Ascent() const { return ascent_; }
     int Height() const { return height_; }
     int Width(const QString& text) const;
-    // Draws text with its top-left at (x, y) in the painter's pen colour.
-    void Draw(QPainter& painter, int x, int y, const QString& text) const;
+
+    // A text measured for drawing: its width, and its glyph run unless it
+    // needs shaping.
+    struct TLaidOutText {
+        int width = 0;
+        std::optional<QGlyphRun> run;
+    };
+    TLaidOutText LayOut(const QString& text) const;
+    // Draws text, laid out by LayOut, with its top-left at (x, y) in the
+    // painter's pen colour.
+    void Draw(QPainter& painter, int x, int y, const QString& text,
+              const TLaidOutText& laidOut) const;
 
 private:
+    using TKey = std::tuple<QString, int, int>; // name, height, style
+    static TKey KeyOf(const TFont& font);
+
     explicit TTextFace(const TFont& font);
-    // The glyphs of text and their pen positions, when every character is
-    // one the face draws itself; false otherwise.
-    bool Layout(const QString& text, std::vector<quint32>* glyphs, std::vector<QPointF>* positions,
-                qreal* width) const;
+    // The width of text, and its glyphs and their pen positions when asked
+    // for, when every character is one the face draws itself; false
+    // otherwise.
+    bool Layout(const QString& text, qreal* width, QList<quint32>* glyphs = nullptr,
+                QList<QPointF>* positions = nullptr) const;
     bool Glyph(char16_t c, quint32& glyph, qreal& advance) const;
 
-    QString name_;
-    int fontHeight_ = 0;
-    int style_ = 0;
+    TKey key_;
     QFont font_;
     QFontMetrics metrics_;
     QRawFont raw_;
