@@ -1,5 +1,6 @@
 #include "library/core/NuvConst.h"
 #include "library/core/NuvDB.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasRecorder.h"
 #include "tests/library/grid/GridEditorsFixture.h"
 #include "tests/support/ModalAnswerer.h"
@@ -54,12 +55,11 @@ TEST_P(GridKeys, WithoutDgInsertKeysMoveAndEditButNeverInsert) {
     Press(Qt::Key_Up);
     EXPECT_EQ(Name(), "Eve");
     SelectColumn("Name");
-    Press(Qt::Key_F2);
-    Type("x");
+    Type("Eva");
     Press(Qt::Key_Down); // writes the text and moves on
     Settle();
     EXPECT_EQ(Name(), "Bob");
-    EXPECT_EQ(Scalar("SELECT Name FROM Persons WHERE Id = 3").toString(), "Evex");
+    EXPECT_EQ(Scalar("SELECT Name FROM Persons WHERE Id = 3").toString(), "Eva");
     Press(Qt::Key_Tab);
     Press(Qt::Key_Tab);
     Settle();
@@ -221,20 +221,18 @@ TEST_P(GridKeys, EnterRunsOnKeyDownThenWritesTheCellAndMovesOn) {
         if (key == VK_RETURN) seen << Name();
     });
     SelectColumn("Name");
-    Press(Qt::Key_F2);
-    Type("a");
+    Type("Karl");
     Press(Qt::Key_Return);
     Settle();
     EXPECT_EQ(seen, QStringList{"Carl"});
-    EXPECT_EQ(Name(), "Carla");
+    EXPECT_EQ(Name(), "Karl");
     EXPECT_EQ(SelectedName(), "sex");
 
     persons.Cancel();
     ScopedModalAnswerer answerer; // no dialog is expected
     persons.FieldByName("Name")->SetOnValidate([](TField*) { throw EDatabaseError("No!"); });
     SelectColumn("Name");
-    Press(Qt::Key_F2);
-    Type("b");
+    Type("Bert");
     Press(Qt::Key_Return);
     Settle();
     EXPECT_EQ(Name(), "Carl");

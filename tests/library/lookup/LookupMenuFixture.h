@@ -5,6 +5,7 @@
 #include "library/data/NuvTable.h"
 #include "library/lookup/NuvDBLookupCombo.h"
 #include "library/lookup/NuvLookField.h"
+#include "library/lookup/NuvPopupDataList.h"
 #include "library/lookup/PopupMenuNuvDBLookup.h"
 #include "platform/db/DataSource.h"
 #include "platform/ui/Edit.h"
@@ -105,8 +106,8 @@ protected:
         }
         return lines;
     }
-    // Clicks the shown menu's item caption, inside submenu when one is
-    // named, with the mouse, and lets the menu close.
+    // Clicks the shown menu's item caption with the mouse, inside submenu
+    // when one is named, and lets the menu close.
     void Choose(const QString& caption, const QString& submenu = QString()) {
         QMenu* menu = DBLookupPopupMenu()->ShownMenu();
         ASSERT_NE(menu, nullptr);
@@ -114,8 +115,10 @@ protected:
             QAction* opener = ActionOf(menu, submenu);
             ASSERT_NE(opener, nullptr) << submenu.toStdString();
             ASSERT_NE(opener->menu(), nullptr);
-            QTest::mouseMove(menu, menu->actionGeometry(opener).center());
-            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(opener).center());
+            // The submenu opens at once from the keyboard (the mouse waits
+            // for a hover delay).
+            menu->setActiveAction(opener);
+            QTest::keyClick(menu, Qt::Key_Right);
             QMenu* sub = opener->menu();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(sub));
             menu = sub;

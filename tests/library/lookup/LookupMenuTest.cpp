@@ -118,11 +118,12 @@ TEST_P(LookupMenu, OrderByResortsTheListAndTheCheckMarkFollowsTheOrder) {
 }
 
 TEST_P(LookupMenu, SearchAndOrderByChecksTheColumnOnlyWhenItIsBoth) {
+    EXPECT_EQ(OwnItems().value(2), "Search and order by: id, name");
     Choose("Name", "Search and order by"); // the search column already
     EXPECT_EQ(combo->ListFieldIndex(), 1);
     EXPECT_EQ(GetSortFields(&langs).toLower(), "name");
     EXPECT_EQ(OwnItems().value(2), "Search and order by: id, [name]");
-    Choose("Id", "Search and order by");
+    Choose("Id", "Search and order by"); // also the order column
     EXPECT_EQ(langName->ListFieldIndex(), 0);
     EXPECT_EQ(GetSortFields(&langs).toLower(), "id");
     EXPECT_EQ(OwnItems().value(2), "Search and order by: [id], name");
@@ -134,6 +135,7 @@ TEST_P(LookupMenu, SearchAndOrderByChecksTheColumnOnlyWhenItIsBoth) {
 TEST_P(LookupMenu, ReSortingWhileEditingDropsNoEdit) {
     people.Edit();
     people.FieldByName("Lang")->SetAsInteger(3);
+    OpenMenu();
     Choose("Name", "Order by");
     EXPECT_EQ(ListedNames(), QStringList({"English", "French", "German"}));
     EXPECT_EQ(people.State(), dsEdit);
