@@ -43,6 +43,20 @@ TEST_P(LookupMenu, ComboTakesTheSharedMenuWithTheLookupItemsBeforeTheRecordItems
                            "(Cancel edit)", "Refresh data", "Clone record"}));
 }
 
+// Shown for the combo while an edit without this menu has the focus, the
+// menu acts for nobody: no columns, nothing enabled.
+TEST_P(LookupMenu, AMenuShownForAComboWithoutTheFocusOffersNothing) {
+    next->SetFocus();
+    QCoreApplication::processEvents();
+    QMenu* menu = DBLookupPopupMenu()->PopupFor(combo, QPoint());
+    QStringList enabled;
+    for (QAction* action : menu->actions())
+        if (action->isEnabled() && !action->isSeparator()) enabled << action->text();
+    EXPECT_EQ(enabled, QStringList());
+    EXPECT_EQ(ActionOf(menu, "Search by"), nullptr);
+    EXPECT_NE(ActionOf(menu, "Clear"), nullptr);
+}
+
 TEST_P(LookupMenu, TheSubmenusOfferedFollowResortingAndTheNumberOfColumns) {
     const TNuvLookFieldOptions defaults = langName->Options();
     ASSERT_TRUE(defaults.testFlag(foResorting));
