@@ -5,6 +5,7 @@
 #include "example/DemoForm.h"
 #include "library/lookup/NuvDBLookupCombo.h"
 #include "library/lookup/NuvDBText.h"
+#include "library/lookup/PopupMenuNuvDBLookup.h"
 #include "platform/db/DataSource.h"
 #include "platform/dbui/DBEdit.h"
 #include "platform/ui/Font.h"
@@ -31,6 +32,8 @@ TNuvDBLookupCombo* TForm2::AddLookupCombo(const QString& name, QRect bounds) {
     auto* combo = new TNuvDBLookupCombo(this, TabLookups);
     combo->SetName(name);
     combo->SetBounds(bounds.x(), bounds.y(), bounds.width(), bounds.height());
+    // Built in code, not loaded: the shared menu a loaded combo takes.
+    combo->SetPopupMenu(DBLookupPopupMenu());
     return combo;
 }
 

@@ -28,6 +28,12 @@ inline constexpr const char* SIncorrectValue = "Incorrect value";
 inline constexpr const char* SIncorrectInformation = "Incorrect information";
 inline constexpr const char* SErrorCreateEditKod = "Error create EditKod!";
 
+// The lookup combo's menu.
+inline constexpr const char* SSearchBy = "Search by";
+inline constexpr const char* SOrderBy = "Order by";
+inline constexpr const char* SSearchAndOrderBy = "Search and order by";
+inline constexpr const char* SEditData = "Edit Data";
+
 // The grid's in-place editors.
 inline constexpr const char* SErrorCreateLookupCombo = "Error create LookupCombo!";
 inline constexpr const char* SErrorCreateEditCode = "Error create EditCode!";

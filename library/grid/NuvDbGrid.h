@@ -125,6 +125,13 @@ public:
     // giving the focus back to the grid; the code edit writes its text.
     void HideInplaceEditors(bool all = false);
 
+    // Calls the edit form of the selected lookup column's dataset (F3,
+    // Alt+click) with the key field's value and writes a chosen key back
+    // unless the field or the grid is read-only. Nothing happens on other
+    // columns or without a handler; errors of the form are dropped, one
+    // writing the key propagates.
+    virtual void EditData();
+
     // Sets the total-row text under fieldName's column (names compared
     // exactly) and repaints the strip.
     void SetTotalValue(const QString& fieldName, const QString& value);
@@ -142,8 +149,13 @@ protected:
     virtual TNuvInplaceLookupCombo* CreateLookupCombo();
     // Records every key message before the control handles it.
     bool event(QEvent* event) override;
+    // Options2 may forbid inserting (Tab, Down, Insert) and deleting
+    // (Ctrl+Delete); Ctrl+Z steps a lookup column's search column and F3
+    // (with EditDataShiftState) calls EditData.
     void KeyDown(quint16& key, TShiftState shift) override;
     void KeyPress(QChar& key) override;
+    // Alt with the left button calls EditData instead of selecting a cell.
+    void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
     void BoundsChanged() override;
     void hideEvent(QHideEvent* event) override;
     void DrawCell(int col, int row, const QRect& rect, TGridDrawState state) override;
@@ -206,6 +218,9 @@ private:
     bool FieldCountsReadOnly(TField* field) const;
     void RelayoutWith(const std::function<void()>& change);
     void GridKeyDown(QObject* sender, quint16& key, TShiftState shift);
+    // The base grid's key-down without dgEditing, so the key moves but
+    // inserts and appends nothing.
+    void KeyDownWithoutInserting(quint16& key, TShiftState shift);
 
     mutable TNuvLookupCol* lookups_ = nullptr;
     TFont* totalFont_;

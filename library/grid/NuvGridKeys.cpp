@@ -1,7 +1,9 @@
-// The grid's keys as the in-place editors need them: every key message is
-// recorded before the control handles it, Enter acts through its character
-// and the editors, a list column takes digits as values, and Enter that
-// reaches the grid's key-down moves on like Tab.
+// The grid's keys and mouse rules: every key message is recorded before the
+// control handles it (the in-place editors read it), Enter acts through its
+// character and the editors, a list column takes digits as values, Enter
+// that reaches the grid's key-down moves on like Tab, Options2 may forbid
+// inserting and deleting, and F3 or Alt+click call the edit form.
+#include "library/core/NuvConst.h"
 #include "library/core/NuvUtils.h"
 #include "library/grid/NuvDbGrid.h"
 #include "library/list/NuvListField.h"
@@ -38,7 +40,65 @@ void TNuvDbGrid::KeyDownMessage(quint16 key, TShiftState shift) {
 
 void TNuvDbGrid::KeyDown(quint16& key, TShiftState shift) {
     if (key == VK_RETURN && inKeyMessage_ && enterKeyCleared_) return;
+    const TShiftState modifiers = shift & (TShiftState(ssShift) | ssAlt | ssCtrl);
+    switch (key) {
+    case VK_TAB:
+    case VK_DOWN:
+    case VK_INSERT:
+        if (!modifiers.testFlag(ssCtrl) && Options().testFlag(dgEditing) &&
+            !options2_.testFlag(dgInsert)) {
+            KeyDownWithoutInserting(key, shift);
+            return;
+        }
+        break;
+    case VK_DELETE:
+        if (modifiers.testFlag(ssCtrl) && !options2_.testFlag(dgDelete)) key = 0;
+        break;
+    case 'Z':
+        if (modifiers == ssCtrl) {
+            key = 0;
+            if (editorKind_ == ekLookup) {
+                SetSearchColumn(SearchColumn() + 1);
+                Invalidate(); // the search mark moves
+            }
+        }
+        break;
+    case VK_F3:
+        if (modifiers == EditDataShiftState && editorKind_ == ekLookup) {
+            key = 0;
+            EditData();
+        }
+        break;
+    default:
+        break;
+    }
     TDBGrid::KeyDown(key, shift);
+}
+
+void TNuvDbGrid::KeyDownWithoutInserting(quint16& key, TShiftState shift) {
+    // Only the base grid's insert and append read dgEditing during the key.
+    // A relayout without it would close an open cell editor, so the option
+    // is taken out without one.
+    const TDBGridOptions options = Options();
+    SetOptionsWithoutLayout(options & ~TDBGridOptions(dgEditing));
+    struct Restore {
+        TNuvDbGrid* grid;
+        TDBGridOptions options;
+        ~Restore() {
+            grid->SetOptionsWithoutLayout(options);
+            // A column entered meanwhile was taken for a plain one.
+            grid->UpdateEditorKind();
+        }
+    } restore{this, options};
+    TDBGrid::KeyDown(key, shift);
+}
+
+void TNuvDbGrid::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+    if (button == mbLeft && shift.testFlag(ssAlt)) {
+        EditData();
+        return;
+    }
+    TDBGrid::MouseDown(button, shift, x, y);
 }
 
 void TNuvDbGrid::KeyPress(QChar& key) {

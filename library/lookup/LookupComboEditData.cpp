@@ -5,11 +5,16 @@
 
 namespace nuv {
 
-void TNuvCustomDBLookupCombo::EditData() {
+TOnEditDataEvent TNuvCustomDBLookupCombo::EditDataHandler() const {
     TOnEditDataEvent handler;
     if (const TNuvLookField* field = LookField()) handler = field->OnEditData();
     if (!handler) handler = onEditData_;
     if (!handler) handler = DataSetEditDataHandler(ListDataSet());
+    return handler;
+}
+
+void TNuvCustomDBLookupCombo::EditData() {
+    const TOnEditDataEvent handler = EditDataHandler();
     if (!handler) return;
     TField* data = Field();
     const QString keyName = data && data->Lookup() ? data->LookupKeyFields() : KeyField();

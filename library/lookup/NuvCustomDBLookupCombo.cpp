@@ -3,6 +3,7 @@
 #include "library/core/NuvUtils.h"
 #include "library/data/DataSetKeys.h"
 #include "library/lookup/LookupLevels.h"
+#include "library/lookup/LookupListOrder.h"
 #include "library/lookup/NuvListSourceLink.h"
 #include "library/lookup/NuvLookField.h"
 #include "library/lookup/NuvPopupDataList.h"
@@ -128,7 +129,7 @@ void TNuvCustomDBLookupCombo::SetSearchColumn(int index) {
     const TNuvLookFieldOptions options = EffectiveOptions();
     if (options.testFlag(foResorting) && options.testFlag(foAutoResorting) &&
         index != ListFieldIndex() && ListDataSet() && index < ListFields().size())
-        SortDataSet(ListDataSet(), ListFields()[index]->FieldName(), false, false);
+        SortLookupList(ListDataSet(), ListFields()[index]);
     // The columns are built and the key located anew either way.
     if (index != ListFieldIndex())
         SetListFieldIndex(index);

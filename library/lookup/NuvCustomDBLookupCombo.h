@@ -135,6 +135,9 @@ public:
     // chosen key over into the field (or KeyValue without one). Errors of
     // the form are dropped; one writing the key propagates.
     virtual void EditData();
+    // The handler EditData calls: the lookup field's OnEditData, else the
+    // combo's, else the list dataset's published one; empty without any.
+    TOnEditDataEvent EditDataHandler() const;
     // The list dropped down, owned by the combo.
     virtual TNuvPopupDataList* CreateDataList();
 

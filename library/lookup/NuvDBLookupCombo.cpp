@@ -4,6 +4,8 @@
 #include "library/lookup/NuvDataSourceLink.h"
 #include "library/lookup/NuvLookField.h"
 #include "library/lookup/NuvLookupEdit.h"
+#include "library/lookup/PopupMenuNuvDBLookup.h"
+#include "library/popup/NuvPopup.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -31,8 +33,7 @@ TOnFieldSetEditEvent TNuvDBLookupCombo::EffectiveSetEditValue() const {
 
 void TNuvDBLookupCombo::Loaded() {
     TNuvCustomDBLookupCombo::Loaded();
-    // Without a menu of its own, a combo not being designed takes the
-    // shared lookup popup menu here.
+    AttachSharedPopupMenu(this, DBLookupPopupMenu());
 }
 
 void TNuvDBLookupCombo::DialogKey(quint16& key, TShiftState shift) {

@@ -2,10 +2,12 @@
 
 #include "library/core/NuvDB.h"
 #include "library/core/NuvOther.h"
+#include "library/lookup/LookupHooks.h"
 #include "library/lookup/NuvDBLookupCombo.h"
 #include "library/lookup/NuvDBText.h"
 #include "library/lookup/NuvLookField.h"
 #include "library/lookup/NuvPopupDataList.h"
+#include "library/lookup/PopupMenuNuvDBLookup.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/db/DataSet.h"
 
@@ -32,12 +34,16 @@ void lookupFieldDefaults(TField* field, qint32, qint32) {
 void InitializeNuvLook() {
     RegisterClasses({&TNuvLookField::staticMetaObject, &TNuvDBText::staticMetaObject,
                      &TNuvCustomDBLookupCombo::staticMetaObject,
-                     &TNuvDBLookupCombo::staticMetaObject, &TNuvPopupDataList::staticMetaObject});
+                     &TNuvDBLookupCombo::staticMetaObject, &TNuvPopupDataList::staticMetaObject,
+                     &TPopupMenuNuvDBLookup::staticMetaObject});
+    InstallLookupControlHooks();
     DataSetOpenHook = prepareLookupFields;
     ChainFieldDefaultsHook(lookupFieldDefaults);
 }
 
 void FinalizeNuvLook() {
+    RemoveLookupControlHooks();
+    FreeDBLookupPopupMenu();
     DataSetOpenHook = nullptr;
 }
 

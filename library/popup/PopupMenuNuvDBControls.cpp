@@ -75,6 +75,7 @@ void TPopupMenuNuvDBControls::RootEntry(QObject* sender) {
 void TPopupMenuNuvDBControls::Prepare(QObject* sender, QObject* target) {
     ForEachItem(Items(), [](TMenuItem* item) { item->SetEnabled(false); });
     dataSet_ = nullptr;
+    target_ = target;
     if (target) {
         auto* source = GetObjectProp<TDataSource>(target, "DataSource");
         TDataSet* dataSet = source ? source->DataSet() : nullptr;

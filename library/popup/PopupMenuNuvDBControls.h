@@ -3,6 +3,8 @@
 #include "library/data/NuvDataSetAction.h"
 #include "platform/ui/Menus.h"
 
+#include <QPointer>
+
 namespace nuv {
 
 class TDataSet;
@@ -27,6 +29,9 @@ public:
     TDataSet* DataSet() const { return dataSet_; }
     // The target dataset's "Actions" at the last preparation that found one.
     TNuvDataSetActions Actions() const { return actions_; }
+    // The control the last preparation acted for, or nullptr when it found
+    // none (PopupComponent may still name the control the menu was shown on).
+    QObject* Target() const { return target_; }
 
     // A new item at index of the root (the items from there move down),
     // with caption, the shortcut when it is above 0, and the click handler.
@@ -67,6 +72,7 @@ private:
     void CloneClick(QObject*);
 
     TDataSet* dataSet_ = nullptr;
+    QPointer<QObject> target_;
     TNuvDataSetActions actions_ = DefaultDataSetActions;
     TMenuItem *insert_, *delete_, *edit_, *post_, *cancel_, *refresh_, *clone_;
 };

@@ -1,5 +1,7 @@
 #include "platform/ui/Menus.h"
 
+#include "platform/ui/Application.h"
+
 #include <QAction>
 #include <QMenu>
 
@@ -86,8 +88,10 @@ void TPopupMenu::Fill(QMenu* menu, TMenuItem* item) {
         // The shortcut is shown, but keys reach the item through IsShortCut.
         action->setShortcutContext(Qt::WidgetShortcut);
         QPointer<TMenuItem> target(child);
+        // An error of the item's work goes to the application object, not
+        // through Qt's delivery of the click.
         QObject::connect(action, &QAction::triggered, menu, [target] {
-            if (target) target->Click();
+            if (target) RunGuarded(target, [&] { target->Click(); });
         });
     }
 }

@@ -4,11 +4,14 @@
 #include "library/lookup/NuvDBLookupCombo.h"
 #include "library/lookup/NuvDBText.h"
 #include "library/lookup/NuvLookupEdit.h"
+#include "library/lookup/PopupMenuNuvDBLookup.h"
 #include "platform/db/Field.h"
 #include "platform/ui/PageControl.h"
 #include "tests/example/ExampleProgramTest.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QTest>
 
 using namespace nuv;
@@ -46,6 +49,28 @@ TEST_F(LookupsTab, TheLanguageCombosEditWindowTakesACodeAndTheFontLabelFollows) 
     EXPECT_EQ(DM1->TbPeople->FieldByName("Lang")->AsInteger(), 5);
     EXPECT_EQ(Form2->NuvDBText1->Caption(), "DejaVu Sans Mono"); // Greek's font
     EXPECT_FALSE(combo->Focused());                              // Enter moved on
+}
+
+// The language combo's context menu offers its two columns for searching
+// and ordering, the order of the languages query checked.
+TEST_F(LookupsTab, TheLanguageCombosMenuOffersItsColumns) {
+    TNuvDBLookupCombo* combo = Form2->NuvDBLookupCombo2;
+    combo->SetFocus();
+    QCoreApplication::processEvents();
+    QTest::keyClick(combo, Qt::Key_F10, Qt::ShiftModifier);
+    QMenu* menu = DBLookupPopupMenu()->ShownMenu();
+    ASSERT_NE(menu, nullptr);
+    QStringList items;
+    for (QAction* action : menu->actions().mid(0, 5)) {
+        QString item = action->isEnabled() ? action->text() : "(" + action->text() + ")";
+        if (QMenu* sub = action->menu())
+            for (QAction* column : sub->actions())
+                item += column->isChecked() ? " [" + column->text() + "]" : " " + column->text();
+        items << item;
+    }
+    EXPECT_EQ(items, QStringList({"Search by id [Name]", "Order by [id] Name",
+                                  "Search and order by id Name", "(Edit Data)", "Clear"}));
+    menu->close();
 }
 
 } // namespace
