@@ -21,10 +21,16 @@ TNuvRecordScrollBox::TNuvRecordScrollBox(TComponentCore* owner, QWidget* parent)
 }
 
 TNuvRecordScrollBox::~TNuvRecordScrollBox() {
+    NotifyDestroying();
+    link_.SetDataSource(nullptr);
+}
+
+void TNuvRecordScrollBox::BeforeDestruction() {
+    // While everything is whole: the editors the box owns go before the
+    // removal notifications, after which they would no longer tell it.
     destroying_ = true;
     ClearControls();
-    if (grid_) grid_->RemoveFreeNotification(this);
-    link_.SetDataSource(nullptr);
+    TScrollBox::BeforeDestruction();
 }
 
 void TNuvRecordScrollBox::SetDataSource(TDataSource* source) {

@@ -133,6 +133,7 @@ protected:
     // Builds (when rebuild, or when the lists are out of step) and places
     // the editors.
     virtual void BuildLayout(bool rebuild);
+    void BeforeDestruction() override;
     void Notification(TComponentCore* component, TOperation operation) override;
     void resizeEvent(QResizeEvent* event) override;
 
