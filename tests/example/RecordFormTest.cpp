@@ -1,5 +1,8 @@
 #include "example/DataModule1.h"
+#include "library/core/NuvOther.h"
 #include "library/data/NuvTable.h"
+#include "library/lookup/NuvDBLookupCombo.h"
+#include "library/lookup/NuvLookField.h"
 #include "library/record/NuvRecordScrollBox.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
@@ -17,7 +20,9 @@ using namespace nuv::test;
 
 namespace {
 
-// A record form over the example's people, as the data module opens them.
+// A record form over the example's people, as the data module opens them,
+// their lookup fields shown by the library's lookup combo (the lookup unit's
+// editor for the form).
 // With NUV_SCREENSHOT_DIR set, the form is also saved there as
 // record-form.png (the picture in docs/screenshots).
 struct RecordFormOnPeople : ExampleProgramTest {
@@ -28,6 +33,11 @@ struct RecordFormOnPeople : ExampleProgramTest {
     void SetUp() override {
         ExampleProgramTest::SetUp();
         StartOnExistingAlias();
+        if (!DBLookupControlHook)
+            DBLookupControlHook = [](TComponentCore* owner, TField* field) -> TControl* {
+                if (!qobject_cast<TNuvLookField*>(field)) return nullptr;
+                return new TNuvDBLookupCombo(owner);
+            };
         form = new TForm(nullptr);
         form->SetCaption("Record form");
         form->resize(520, 420);
