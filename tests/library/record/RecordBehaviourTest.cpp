@@ -1,5 +1,6 @@
 // A record form's settings, its focus and keys, and the life of its
 // generated controls.
+#include "library/popup/NuvPopup.h"
 #include "platform/dbui/DBText.h"
 #include "platform/ui/Edit.h"
 #include "tests/library/record/RecordFixture.h"
@@ -109,6 +110,24 @@ TEST_P(RecordBehaviour, EnterMovesToTheNextEditorUnlessKeyEnterToTabIsOff) {
     QTest::keyClicks(KeysOf(name), "xyz");
     QTest::keyClick(KeysOf(name), Qt::Key_Escape);
     EXPECT_EQ(name->Text(), "Carla");
+}
+
+TEST_P(RecordBehaviour, ALoadedDBEditTakesTheSharedMenuUnlessDesignedOrGivenOne) {
+    TPopupMenu own;
+    struct Case {
+        bool designing;
+        TPopupMenu* before;
+        TPopupMenu* after;
+    };
+    for (const Case& c : {Case{false, nullptr, DBFieldControlsPopupMenu()},
+                          Case{true, nullptr, nullptr}, Case{false, &own, &own}}) {
+        TNuvDBEdit edit;
+        edit.SetDesigning(c.designing);
+        edit.SetPopupMenu(c.before);
+        edit.BeginLoading();
+        edit.EndLoading();
+        EXPECT_EQ(edit.PopupMenu(), c.after) << c.designing;
+    }
 }
 
 TEST_P(RecordBehaviour, ARefusedTextIsReportedAndTheEditorKeepsTheFocus) {
