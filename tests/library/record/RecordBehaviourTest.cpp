@@ -149,7 +149,10 @@ TEST_P(RecordBehaviour, ARefusedTextIsReportedAndTheEditorKeepsTheFocus) {
 TEST_P(RecordBehaviour, GeneratedControlsComeAndGoWithTheDataSetAndItsSource) {
     Bind();
     EXPECT_EQ(box->EntryCount(), 9);
-    EXPECT_EQ(box->ChildControls().size(), 18);
+    for (int i = 0; i < box->EntryCount(); ++i) {
+        EXPECT_EQ(box->EntryEditor(i)->Parent(), static_cast<TControl*>(box));
+        EXPECT_EQ(box->EntryLabel(i)->Parent(), static_cast<TControl*>(box));
+    }
     rec->Close();
     EXPECT_EQ(box->EntryCount(), 0);
     EXPECT_TRUE(box->ChildControls().isEmpty());
