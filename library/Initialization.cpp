@@ -10,6 +10,7 @@
 #include "library/list/NuvList.h"
 #include "library/lookup/NuvLook.h"
 #include "library/popup/NuvPopup.h"
+#include "library/record/NuvContr.h"
 #include "platform/classes/PlatformClasses.h"
 #include "platform/core/ClassRegistry.h"
 
@@ -24,7 +25,7 @@ void InitializeNuvLibrary() {
     // NuvDBFun: the shared query is made on first use.
     InitializeNuvDB();
     InitializeNuvPopup();
-    // Record form: not built yet.
+    InitializeNuvContr();
     InitializeNuvLook();
     InitializeNuvList();
     // Printing: not built yet.
@@ -32,9 +33,10 @@ void InitializeNuvLibrary() {
 }
 
 void FinalizeNuvLibrary() {
-    // Grid: nothing to free yet. Printing, record form: not built yet.
+    // Grid: nothing to free yet. Printing: not built yet.
     FinalizeNuvList();
     FinalizeNuvLook();
+    FinalizeNuvContr();
     FinalizeNuvPopup();
     FinalizeNuvDB();
     FinalizeNuvDBFun();

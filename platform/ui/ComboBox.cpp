@@ -151,6 +151,9 @@ TCustomComboBox::TCustomComboBox(TComponentCore* owner, QWidget* parent)
             [this](const QModelIndex& current) { SimpleListRowChosen(current.row()); });
     combo_->setEditable(IsEditStyle());
     ApplyEditor();
+    // The classic width, as tall as one line of the Qt combo: controls made
+    // in code and placed by others (a generated form) start from this size.
+    resize(145, combo_->sizeHint().height());
 }
 
 TCustomComboBox::~TCustomComboBox() {

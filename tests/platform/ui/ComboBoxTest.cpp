@@ -407,3 +407,18 @@ TEST(ComboBox, SimpleStyleShowsItsListBelowTheEditAndNeverDropsDown) {
     EXPECT_TRUE(combo->DroppedDown());
     combo->SetDroppedDown(false);
 }
+
+namespace {
+
+// Made in code and placed by others, a combo must not keep a plain widget's
+// size.
+TEST(ComboBoxSize, ANewComboHasTheClassicWidthAndOneLinesHeight) {
+    for (TComboBoxStyle style : {csDropDown, csDropDownList}) {
+        TComboBox combo;
+        combo.SetStyle(style);
+        EXPECT_EQ(combo.Width(), 145);
+        EXPECT_EQ(combo.Height(), combo.InnerWidget()->sizeHint().height());
+    }
+}
+
+} // namespace
