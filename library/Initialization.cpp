@@ -10,6 +10,8 @@
 #include "library/list/NuvList.h"
 #include "library/lookup/NuvLook.h"
 #include "library/popup/NuvPopup.h"
+#include "library/print/DiPrint.h"
+#include "library/print/NuvPrint.h"
 #include "platform/classes/PlatformClasses.h"
 #include "platform/core/ClassRegistry.h"
 
@@ -27,12 +29,15 @@ void InitializeNuvLibrary() {
     // Record form: not built yet.
     InitializeNuvLook();
     InitializeNuvList();
-    // Printing: not built yet.
+    InitializeNuvPrint();
+    InitializeDiPrint();
     InitializeNuvGrid();
 }
 
 void FinalizeNuvLibrary() {
-    // Grid: nothing to free yet. Printing, record form: not built yet.
+    // Grid: nothing to free yet. Record form: not built yet.
+    FinalizeDiPrint();
+    FinalizeNuvPrint();
     FinalizeNuvList();
     FinalizeNuvLook();
     FinalizeNuvPopup();
