@@ -21,10 +21,4 @@ void FinalizeDiPrint() {
     SharedDialog() = nullptr;
 }
 
-TDialPrint::TDialPrint(TComponentCore* owner) : TForm(owner) {}
-
-bool TDialPrint::Execute(TNuvPrintSet*) {
-    return false;
-}
-
 } // namespace nuv
