@@ -20,19 +20,19 @@ QString Column(const unsigned char* text, int width) {
     return QString::fromUtf8(reinterpret_cast<const char*>(text)).leftJustified(width, ' ', true);
 }
 
-// Every record as one line of the table, handed to emit.
-long long ForEachLine(const std::function<void(const QString&)>& emit) {
+// Every record as one line of the table, handed to printLine.
+long long ForEachLine(const std::function<void(const QString&)>& printLine) {
     SqliteConnection db(PrintDatabase::Get().FileName());
     Statement select(db, "SELECT id, name, born, city FROM people ORDER BY id");
-    emit("People");
-    emit(QString("id").leftJustified(9) + "|" + QString("name").leftJustified(32) + "|" +
-         QString("born").leftJustified(13) + "|" + QString("city").leftJustified(26));
-    emit(QString(83, '-'));
+    printLine("People");
+    printLine(QString("id").leftJustified(9) + "|" + QString("name").leftJustified(32) + "|" +
+              QString("born").leftJustified(13) + "|" + QString("city").leftJustified(26));
+    printLine(QString(83, '-'));
     return StepAll(select, [&](sqlite3_stmt* row) {
-        emit(QString::number(sqlite3_column_int(row, 0)).rightJustified(9) + "|" +
-             Column(sqlite3_column_text(row, 1), 32) + "|" +
-             Column(sqlite3_column_text(row, 2), 13) + "|" +
-             Column(sqlite3_column_text(row, 3), 26));
+        printLine(QString::number(sqlite3_column_int(row, 0)).rightJustified(9) + "|" +
+                  Column(sqlite3_column_text(row, 1), 32) + "|" +
+                  Column(sqlite3_column_text(row, 2), 13) + "|" +
+                  Column(sqlite3_column_text(row, 3), 26));
     });
 }
 

@@ -10,6 +10,16 @@
 
 namespace nuv {
 
+namespace {
+
+// What word wrap leaves over, or null when it is only blanks: padding of a
+// line (a table's last column) would print as an empty line.
+QString WorthALine(const QString& remainder) {
+    return remainder.trimmed().isEmpty() ? QString() : remainder;
+}
+
+} // namespace
+
 void TNuvPrinter::Print(const QString& text) {
     if (!inDoc_) throw EPrinterError(SPrintWithoutBeginDoc);
     // Worked through piece by piece rather than by recursion, so a long
@@ -100,8 +110,7 @@ QString TNuvPrinter::PrintTextLine(const QString& line) {
         WriteRaw(output + "\r\n");
     }
     ++g.CurY;
-    // A break at a trailing blank leaves nothing worth a line.
-    return remainder.isEmpty() ? QString() : remainder;
+    return WorthALine(remainder);
 }
 
 QString TNuvPrinter::PrintGraphicsLine(const QString& line) {
@@ -139,7 +148,7 @@ QString TNuvPrinter::PrintGraphicsLine(const QString& line) {
         canvas->TextRect(QRect(QPoint(g.CurX, g.CurY), QPoint(g.RightLimit, g.BottomLimit)), g.CurX,
                          g.CurY, shown);
     g.CurY += GraphicsLineAdvance();
-    return remainder.isEmpty() ? QString() : remainder;
+    return WorthALine(remainder);
 }
 
 int TNuvPrinter::GraphicsLineAdvance() const {

@@ -1,6 +1,8 @@
 // Prints the people table of the example's demonstration grid to a PDF file
-// in graphics mode, with the default print settings: what a user gets from
-// the grid's "Print". Used for the screenshot in docs/screenshots.
+// in graphics mode, as a user would set it up for a table that wide: A4 in
+// landscape, narrow side margins and a small text font, so each record
+// (and the rule under the titles) keeps to one line. Used
+// for the screenshot in docs/screenshots.
 //   nuv_print_people_table <output.pdf>
 #include "example/DataModule1.h"
 #include "example/DemoForm.h"
@@ -8,12 +10,13 @@
 #include "example/IntroForm.h"
 #include "example/seed/ExampleDatabase.h"
 #include "library/Initialization.h"
-#include "library/core/NuvDB.h"
+#include "library/core/NuvApp.h"
 #include "library/grid/NuvGrid.h"
 #include "library/print/NuvPrint.h"
 #include "platform/engine/Session.h"
 #include "platform/print/Printer.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/ModalService.h"
 
 #include <QApplication>
@@ -57,7 +60,14 @@ int main(int argc, char** argv) {
     QCoreApplication::processEvents();
 
     SetModalService(std::make_unique<ConfirmingModal>());
-    GetNuvPrintSet()->PrintMode = pmGraphics;
+    TNuvPrintSet* settings = GetNuvPrintSet();
+    settings->PrintMode = pmGraphics;
+    settings->Portrait = false;
+    settings->PageWidth = 297;
+    settings->PageHeight = 210;
+    settings->MarginLeft = 10;
+    settings->MarginRight = 10;
+    settings->TextFont->SetSize(5);
     Printer()->SetOutputFileName(QString::fromLocal8Bit(argv[1]));
     PrintGridTable(example::Form2->NuvDbGrid);
     Printer()->SetOutputFileName({});

@@ -86,6 +86,8 @@ TEST_F(TextModeTest, LinesAreWrappedAtBlanksOrCut) {
         {true, QString(25, 'x'), "xxxxxxxxxx\r\nxxxxxxxxxx\r\nxxxxx\r\n"},
         {true, "0123456789", "0123456789\r\n"},
         {true, "0123456789 next", "0123456789\r\nnext\r\n"},
+        // Padding wrapped off makes no line of blanks.
+        {true, "aaaa bbbb" + QString(12, ' '), "aaaa bbbb \r\n"},
         {false, "aaaa bbbb cccc", "aaaa bbbb \r\n"},
     };
     settings.PageWidth = 60;
