@@ -36,13 +36,10 @@ void TNuvPrinter::SetMode(TNuvPrintMode mode) {
 }
 
 bool TNuvPrinter::BeginDoc(TNuvPrintSet* settings) {
-    if (settings) {
-        settings_ = settings;
-        SetMode(settings->PrintMode);
-    } else {
-        settings_ = nullptr;
-    }
+    // The running document ends with its own settings.
+    if (settings) SetMode(settings->PrintMode);
     if (inDoc_) throw EPrinterError(SDoubleBeginDoc);
+    settings_ = settings;
     inDoc_ = true;
     try {
         switch (mode_) {

@@ -32,6 +32,9 @@ TEST_F(FileModeTest, BeginDocWithSettingsEndsTheRunningDocument) {
     settings.FileName = dir.filePath("second.txt");
     ASSERT_TRUE(engine.BeginDoc(&settings));
     EXPECT_EQ(ReadFile(firstFile), "\r\nfirst\r\n");
+    // Without settings the running document is refused and keeps its own.
+    EXPECT_EQ(ErrorOf([&] { engine.BeginDoc(); }), "Double BeginDoc");
+    EXPECT_EQ(engine.Settings(), &settings);
     TStringList lines;
     lines.Add("a");
     lines.Add("b");
