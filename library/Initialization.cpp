@@ -10,6 +10,8 @@
 #include "library/list/NuvList.h"
 #include "library/lookup/NuvLook.h"
 #include "library/popup/NuvPopup.h"
+#include "library/print/DiPrint.h"
+#include "library/print/NuvPrint.h"
 #include "library/record/NuvContr.h"
 #include "platform/classes/PlatformClasses.h"
 #include "platform/core/ClassRegistry.h"
@@ -28,12 +30,15 @@ void InitializeNuvLibrary() {
     InitializeNuvContr();
     InitializeNuvLook();
     InitializeNuvList();
-    // Printing: not built yet.
+    InitializeNuvPrint();
+    InitializeDiPrint();
     InitializeNuvGrid();
 }
 
 void FinalizeNuvLibrary() {
-    // Grid: nothing to free yet. Printing: not built yet.
+    // Grid: nothing to free yet.
+    FinalizeDiPrint();
+    FinalizeNuvPrint();
     FinalizeNuvList();
     FinalizeNuvLook();
     FinalizeNuvContr();
