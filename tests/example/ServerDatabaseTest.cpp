@@ -4,6 +4,7 @@
 #include "library/data/SharedQuery.h"
 #include "library/grid/ListTotal.h"
 #include "library/grid/NuvDbGrid.h"
+#include "platform/core/DeferredCall.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Strings.h"
 #include "platform/db/Field.h"
@@ -103,6 +104,12 @@ struct ExampleOnEngine : ExampleProgramTest, ::testing::WithParamInterface<std::
         QWidget* target = QApplication::focusWidget();
         QTest::keyClick(target ? target : Grid(), key, modifiers);
     }
+    static void Settle() {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::processEvents();
+            ProcessPostedCalls();
+        }
+    }
     QVariant Stored(const QString& sql) {
         QVariant value;
         SelectValue("NuvExample", sql, false, value);
@@ -131,11 +138,13 @@ TEST_P(ExampleOnEngine, TheTypicalInteractionStoresTheChosenLanguage) {
     ASSERT_EQ(people->FieldByName("Lang")->AsInteger(), 3);
     Grid()->SetSelectedField(people->FieldByName("LangName"));
     QCoreApplication::processEvents();
-    QTest::keyClicks(QApplication::focusWidget(), "R");
+    QTest::keyClick(QApplication::focusWidget(), 'r');
+    Settle(); // the letter reaches the open list
     Key(Qt::Key_Return);
     EXPECT_EQ(people->State(), dsEdit);
-    EXPECT_EQ(people->FieldByName("LangName")->AsString(), "Russian");
-    QTest::mouseClick(Form2->DBNavigator1->Buttons(nbPost), Qt::LeftButton);
+    EXPECT_EQ(people->FieldByName("Lang")->AsInteger(), 4); // Russian
+    TNavButton* post = Form2->DBNavigator1->Buttons(nbPost);
+    QTest::mouseClick(post->InnerWidget() ? post->InnerWidget() : post, Qt::LeftButton);
     EXPECT_EQ(people->State(), dsBrowse);
 
     EXPECT_EQ(Stored("select Lang from People.db where Name = 'Camille Durand'").toInt(), 4);
