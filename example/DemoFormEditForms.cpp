@@ -22,6 +22,7 @@ void TForm2::FillCallEditFormsTab() {
                  {"or in the lookup field in the NuvDBGrid", {8, 42, 580, 16}}};
     for (const auto& line : lines) {
         auto* label = new TLabel(this, TabCallEditForms);
+        label->SetAutoSize(false);
         label->SetBounds(line.bounds.x(), line.bounds.y(), line.bounds.width(),
                          line.bounds.height());
         label->SetCaption(line.caption);

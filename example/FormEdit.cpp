@@ -49,7 +49,9 @@ TFormEdit::TFormEdit(TComponentCore* owner) : TForm(owner) {
 
 void TFormEdit::FormActivate(QObject*) {
     TDataSet* table = DataSource1->DataSet();
-    if (FieldReturn && table) LocateCentered(table, FieldReturn->FieldName, FieldReturn->Value, {});
+    // A record without a key has nothing to show.
+    if (FieldReturn && table && !FieldReturn->Value.isNull())
+        LocateCentered(table, FieldReturn->FieldName, FieldReturn->Value, {});
 }
 
 void TFormEdit::Button1Click(QObject*) {
