@@ -1,6 +1,7 @@
 #include "example/DataModule1.h"
 
 #include "example/DemoForm.h"
+#include "example/FormEdit.h"
 #include "library/core/NuvDMInfo.h"
 #include "library/data/NuvQuery.h"
 #include "library/data/NuvTable.h"
@@ -96,8 +97,45 @@ TDM1::TDM1(TComponentCore* owner) : TDataModule(owner) {
     AddPeopleFields();
     AddLookupTableFields();
     AddLookupFields();
+    ConnectEditForms();
     TbPeople->SetAfterPost([this](TDataSet* dataSet) { TbPeopleAfterPost(dataSet); });
     TbPeople->SetAfterDelete([this](TDataSet* dataSet) { TbPeopleAfterPost(dataSet); });
+}
+
+void TDM1::ConnectEditForms() {
+    const auto handler = [this](auto method) {
+        return [this, method](QObject* sender, TTypeShow typeShow, TFieldReturn* fieldReturn) {
+            (this->*method)(sender, typeShow, fieldReturn);
+        };
+    };
+    TbCont->SetOnEditData(handler(&TDM1::TbContEditData));
+    TbProf->SetOnEditData(handler(&TDM1::TbProfEditData));
+    TbCountry->SetOnEditData(handler(&TDM1::TbCountryEditData));
+    QCont->SetOnEditData(handler(&TDM1::TbContEditData));
+    QProf->SetOnEditData(handler(&TDM1::TbProfEditData));
+    QCountry->SetOnEditData(handler(&TDM1::TbCountryEditData));
+    qobject_cast<TNuvLookField*>(TbPeople->FieldByName("LangName"))
+        ->SetOnEditData(handler(&TDM1::TbPeopleLangNameEditData));
+}
+
+void TDM1::TbContEditData(QObject*, TTypeShow, TFieldReturn* fieldReturn) {
+    TFormEdit::Execute(TbCont, fieldReturn);
+}
+
+void TDM1::TbProfEditData(QObject*, TTypeShow, TFieldReturn* fieldReturn) {
+    TFormEdit::Execute(TbProf, fieldReturn);
+}
+
+void TDM1::TbCountryEditData(QObject*, TTypeShow, TFieldReturn* fieldReturn) {
+    TFormEdit::Execute(TbCountry, fieldReturn);
+}
+
+void TDM1::TbPeopleLangNameEditData(QObject*, TTypeShow, TFieldReturn* fieldReturn) {
+    TFormEdit::Execute(TbLang, fieldReturn);
+}
+
+void TDM1::EditLanguages(TFieldReturn* fieldReturn) {
+    TFormEdit::Execute(TbLang, fieldReturn);
 }
 
 void TDM1::TbPeopleAfterPost(TDataSet*) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "library/core/EditData.h"
 #include "platform/ui/DataModule.h"
 
 namespace nuv {
@@ -31,6 +32,14 @@ public:
     TNuvQuery* QLang;
     TDataSource* DSQLang;
 
+    // The edit forms of the lookup tables; a query's opens on its table.
+    void TbContEditData(QObject* sender, TTypeShow typeShow, TFieldReturn* fieldReturn);
+    void TbProfEditData(QObject* sender, TTypeShow typeShow, TFieldReturn* fieldReturn);
+    void TbCountryEditData(QObject* sender, TTypeShow typeShow, TFieldReturn* fieldReturn);
+    void TbPeopleLangNameEditData(QObject* sender, TTypeShow typeShow, TFieldReturn* fieldReturn);
+    // The languages' edit form, for the demonstration form's combos.
+    void EditLanguages(TFieldReturn* fieldReturn);
+
     // After every post and delete of a person.
     void TbPeopleAfterPost(TDataSet* dataSet);
     // Writes "Count: " and the number of people into the total row of the
@@ -44,6 +53,7 @@ private:
     void AddPeopleFields();
     void AddLookupTableFields();
     void AddLookupFields();
+    void ConnectEditForms();
 };
 
 extern TDM1* DM1;

@@ -55,6 +55,7 @@ TForm2::TForm2(TComponentCore* owner) : TForm(owner) {
     FillGridTab();
     FillLookupsTab();
     FillListFieldTab();
+    FillCallEditFormsTab();
     FillPopupTab();
     FillOtherTab();
     PageControl1->SetActivePageIndex(0);
@@ -62,6 +63,7 @@ TForm2::TForm2(TComponentCore* owner) : TForm(owner) {
 }
 
 void TForm2::FormActivate(QObject*) {
+    SetUpGridColumns();
     if (DM1) DM1->UpdatePeopleCount();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "library/core/EditData.h"
+#include "library/lookup/NuvLookTypes.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/Form.h"
 
@@ -41,6 +43,7 @@ public:
     TTabSheet* TabDesign;
     TTabSheet* TabOther;
     TNuvDbGrid* NuvDbGrid;
+    TNuvDbGrid* NuvDbGrid3;
     TMemo* Memo1;
     TDBMemo* DBMemo1;
     TDBImage* DBImage1;
@@ -52,6 +55,8 @@ public:
     TNuvDBLookupCombo* NuvDBLookupCombo4;
     TNuvDBLookupCombo* NuvDBLookupCombo5;
     TNuvDBLookupCombo* NuvDBLookupCombo6;
+    TNuvDBLookupCombo* NuvDBLookupCombo7;
+    TNuvDBLookupCombo* NuvDBLookupCombo8;
     TNuvDBLookupCombo* NuvDBLookupCombo9;
     // Drop-downs of NuvDBLookupCombo6 so far.
     int DropCount = 0;
@@ -59,16 +64,26 @@ public:
     // Shows the people count in the grid's total row.
     void FormActivate(QObject* sender);
     void NuvDBLookupCombo6DropDown(QObject* sender);
+    // The languages' edit form, for the combos on the languages query.
+    void NuvDBLookupCombo9EditData(QObject* sender, TTypeShow typeShow, TFieldReturn* fieldReturn);
     // The passport is painted in the font of the person's language, red for
     // language 2 and on light yellow for language 6.
     void NuvDbGridSetColor(QObject* sender, TField* field, TColor& color);
     void NuvDbGridSetFont(QObject* sender, TField* field, TFont* font);
+    // The name column's ellipsis button opens the person's notes.
+    void NuvDbGridEditButtonClick(QObject* sender);
 
 private:
     TTabSheet* AddTab(const QString& name, const QString& caption);
     void FillGridTab();
+    // A pick list of passport remarks and the notes button on the name.
+    // The grid's default columns exist once the people table is open and
+    // keep what is set on them when they are made again.
+    void SetUpGridColumns();
     void FillLookupsTab();
-    TNuvDBLookupCombo* AddLookupCombo(const QString& name, QRect bounds);
+    TNuvDBLookupCombo* AddLookupCombo(const QString& name, QRect bounds, QWidget* parent = nullptr);
+    void SetLanguageListSource(TNuvDBLookupCombo* combo, TNuvLookFieldOptions options);
+    void FillCallEditFormsTab();
     void FillListFieldTab();
     void FillPopupTab();
     void FillOtherTab();

@@ -1,9 +1,12 @@
 #include "example/DataModule1.h"
 #include "example/DemoForm.h"
+#include "example/NotesForm.h"
 #include "library/data/NuvQuery.h"
 #include "library/grid/NuvDbGrid.h"
+#include "platform/core/Strings.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
+#include "platform/dbui/DBGridColumns.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Memo.h"
 #include "platform/ui/PageControl.h"
@@ -36,6 +39,7 @@ void TForm2::FillGridTab() {
     NuvDbGrid->SetTotal(true);
     NuvDbGrid->SetTitleRows(2);
     NuvDbGrid->SetDataSource(DataSource1);
+    NuvDbGrid->SetOnEditButtonClick([this](QObject* sender) { NuvDbGridEditButtonClick(sender); });
 
     Memo1 = new TMemo(this, TabGrid);
     Memo1->SetName("Memo1");
@@ -61,6 +65,28 @@ void TForm2::FillGridTab() {
         "  - Generation of record edit window",
     }
                                 .join('\n'));
+}
+
+void TForm2::SetUpGridColumns() {
+    TDBGridColumns* columns = NuvDbGrid->Columns();
+    for (int i = 0; i < columns->Count(); ++i) {
+        TColumn* column = columns->Items(i);
+        if (column->FieldName().compare("Pasport", Qt::CaseInsensitive) == 0 &&
+            column->PickList()->Count() == 0) {
+            TStringList remarks;
+            remarks.SetText("not issued\napplied for\nexpired");
+            column->SetPickList(&remarks);
+        } else if (column->FieldName().compare("Name", Qt::CaseInsensitive) == 0 &&
+                   column->ButtonStyle() != cbsEllipsis) {
+            column->SetButtonStyle(cbsEllipsis);
+        }
+    }
+}
+
+void TForm2::NuvDbGridEditButtonClick(QObject*) {
+    TField* field = NuvDbGrid->SelectedField();
+    if (field && field->FieldName().compare("Name", Qt::CaseInsensitive) == 0)
+        TNotesForm::EditNotes(DataSource1->DataSet());
 }
 
 // The language row of the person on the painted record, found in QLang.

@@ -28,13 +28,24 @@ TLabel* AddLabel(TForm2* form, const QString& caption, QRect bounds, bool bold =
 
 } // namespace
 
-TNuvDBLookupCombo* TForm2::AddLookupCombo(const QString& name, QRect bounds) {
-    auto* combo = new TNuvDBLookupCombo(this, TabLookups);
+TNuvDBLookupCombo* TForm2::AddLookupCombo(const QString& name, QRect bounds, QWidget* parent) {
+    auto* combo = new TNuvDBLookupCombo(this, parent ? parent : TabLookups);
     combo->SetName(name);
     combo->SetBounds(bounds.x(), bounds.y(), bounds.width(), bounds.height());
     // Built in code, not loaded: the shared menu a loaded combo takes.
     combo->SetPopupMenu(DBLookupPopupMenu());
     return combo;
+}
+
+void TForm2::SetLanguageListSource(TNuvDBLookupCombo* combo, TNuvLookFieldOptions options) {
+    combo->SetKeyField("Id");
+    combo->SetListField("Id;Name");
+    combo->SetListFieldIndex(1);
+    combo->SetListSource(DM1 ? DM1->DSQLang : nullptr);
+    combo->SetOptions(options);
+    combo->SetOnEditData([this](QObject* sender, TTypeShow typeShow, TFieldReturn* fieldReturn) {
+        NuvDBLookupCombo9EditData(sender, typeShow, fieldReturn);
+    });
 }
 
 void TForm2::FillLookupsTab() {
@@ -54,13 +65,8 @@ void TForm2::FillLookupsTab() {
     NuvDBLookupCombo2->SetDataField("LangName");
     NuvDBLookupCombo2->SetListFieldIndex(1);
 
-    TDataSource* languages = DM1 ? DM1->DSQLang : nullptr;
-    auto onLanguages = [&](TNuvDBLookupCombo* combo, TNuvLookFieldOptions options) {
-        combo->SetKeyField("Id");
-        combo->SetListField("Id;Name");
-        combo->SetListFieldIndex(1);
-        combo->SetListSource(languages);
-        combo->SetOptions(options);
+    const auto onLanguages = [this](TNuvDBLookupCombo* combo, TNuvLookFieldOptions options) {
+        SetLanguageListSource(combo, options);
     };
     const TNuvLookFieldOptions keyEdit =
         TNuvLookFieldOptions(foEditWindow) | foKeyFieldEdit | foUpDownInClose;
@@ -129,6 +135,10 @@ void TForm2::FillLookupsTab() {
     NuvDBText1->SetDataField("LangName");
     NuvDBText1->SetLookField("Font");
     AddLabel(this, "This information is received from LookupDataset", {176, 318, 400, 16});
+}
+
+void TForm2::NuvDBLookupCombo9EditData(QObject*, TTypeShow, TFieldReturn* fieldReturn) {
+    if (DM1) DM1->EditLanguages(fieldReturn);
 }
 
 void TForm2::NuvDBLookupCombo6DropDown(QObject* sender) {

@@ -1,7 +1,9 @@
 #include "example/ExampleUnit.h"
 
+#include "example/seed/ServerOptions.h"
 #include "library/core/NuvOther.h"
 #include "library/data/NuvQuery.h"
+#include "platform/core/Strings.h"
 #include "platform/engine/Session.h"
 
 #include <QCoreApplication>
@@ -27,6 +29,21 @@ void RegisterAlias() {
         ~Restore() { session->SetConfigMode(cmAll); }
     } restore{session};
     session->AddStandardAlias(kExampleAlias, ExampleDataFolder(), "PARADOX");
+}
+
+void RegisterAlias(const QStringList& arguments) {
+    TStringList params;
+    if (!PostgresParamsFromArguments(arguments, &params)) {
+        RegisterAlias();
+        return;
+    }
+    TSession* session = Session();
+    session->SetConfigMode(cmSession);
+    struct Restore {
+        TSession* session;
+        ~Restore() { session->SetConfigMode(cmAll); }
+    } restore{session};
+    session->AddAlias(kExampleAlias, "POSTGRES", &params);
 }
 
 } // namespace nuv::example

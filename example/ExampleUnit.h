@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include <QStringList>
 
 namespace nuv::example {
 
@@ -19,5 +19,8 @@ QString ExampleDataFolder();
 // an alias of that name, whatever its path. The configuration mode is put
 // back also when adding fails.
 void RegisterAlias();
+// With PostgreSQL options among arguments (ServerOptions.h) "NuvExample"
+// is a session alias on that server instead, hiding any other of the name.
+void RegisterAlias(const QStringList& arguments);
 
 } // namespace nuv::example

@@ -10,10 +10,10 @@
 
 namespace nuv::example {
 
-void StartExample() {
+void StartExample(const QStringList& arguments) {
     Application()->Initialize();
     Application()->SetTitle("Nuv Data Controls Example");
-    RegisterAlias();
+    RegisterAlias(arguments);
     Application()->CreateForm(Form1);
     Application()->CreateForm(DM1);
     Application()->CreateForm(Form2);

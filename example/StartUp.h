@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 namespace nuv::example {
 
 // The program up to its event loop, in start-up order: the application
@@ -7,7 +9,8 @@ namespace nuv::example {
 // the data module, the demonstration form and the library's automation;
 // then a message when the database cannot be opened. An error of these
 // steps propagates; the library and the example's unit are initialised
-// before.
-void StartExample();
+// before. Arguments may point the alias at a PostgreSQL server
+// (RegisterAlias).
+void StartExample(const QStringList& arguments = {});
 
 } // namespace nuv::example

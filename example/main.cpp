@@ -6,13 +6,15 @@
 #include "library/Initialization.h"
 #include "platform/ui/Application.h"
 
+#include <QCoreApplication>
+
 int main(int argc, char** argv) {
     nuv::TQtApplication qtApp(argc, argv);
     nuv::InitializeNuvLibrary();
     nuv::example::InitializeExampleUnit();
     int result = 0;
     try {
-        nuv::example::StartExample();
+        nuv::example::StartExample(QCoreApplication::arguments());
         nuv::Application()->Run();
     } catch (const std::exception& error) {
         nuv::Application()->ShowException(error);

@@ -12,16 +12,29 @@ QList<QVariantList> ContinentRows() {
             {4, "North America"}, {5, "South America"}, {6, "Australia"}};
 }
 
-// Id, Name, IdUp (null at the roots), AmountDown (the number of children)
+// Id, Name, IdUp (null at the roots), AmountDown (the number of children);
+// three levels under Engineering and Medicine.
 QList<QVariantList> ProfessionRows() {
-    return {{1, "Engineering", kNull, 3}, {2, "Software engineer", 1, 0},
-            {3, "Civil engineer", 1, 0},  {4, "Electrical engineer", 1, 0},
-            {5, "Medicine", kNull, 2},    {6, "Doctor", 5, 0},
-            {7, "Nurse", 5, 0},           {8, "Education", kNull, 2},
-            {9, "Teacher", 8, 0},         {10, "Lecturer", 8, 0},
-            {11, "Arts", kNull, 3},       {12, "Musician", 11, 0},
-            {13, "Painter", 11, 0},       {14, "Writer", 11, 0},
-            {15, "Trade", kNull, 1},      {16, "Shop assistant", 15, 0}};
+    return {{1, "Engineering", kNull, 3},
+            {2, "Software engineer", 1, 2},
+            {3, "Civil engineer", 1, 0},
+            {4, "Electrical engineer", 1, 0},
+            {5, "Medicine", kNull, 2},
+            {6, "Doctor", 5, 2},
+            {7, "Nurse", 5, 0},
+            {8, "Education", kNull, 2},
+            {9, "Teacher", 8, 0},
+            {10, "Lecturer", 8, 0},
+            {11, "Arts", kNull, 3},
+            {12, "Musician", 11, 0},
+            {13, "Painter", 11, 0},
+            {14, "Writer", 11, 0},
+            {15, "Trade", kNull, 1},
+            {16, "Shop assistant", 15, 0},
+            {17, "Database developer", 2, 0},
+            {18, "Game developer", 2, 0},
+            {19, "Surgeon", 6, 0},
+            {20, "Paediatrician", 6, 0}};
 }
 
 // Id, Name, Continent, Description, Info
@@ -67,16 +80,16 @@ QList<QVariantList> PeopleRows() {
         {"Julia Costa", 2, 6, "FP123456", 7, 5, 14, "Night nurse in a children's hospital."},
         {"Karl Weber", 1, 2, "C22Y81K05", 10, 1, 1, "Lectures on medieval history."},
         {"Laura Martin", 2, 1, "AB1234567", 16, 4, 11, "Runs a bookshop."},
-        {"Mohamed Hassan", 1, 1, "A12345678", 6, 3, 9, "Surgeon."},
+        {"Mohamed Hassan", 1, 1, "A12345678", 19, 3, 9, "Operates on hearts."},
         {"Nadia Kamau", 2, 1, "AK0012345", 9, 3, 10, "Teaches at a village school."},
         {"Olga Ivanova", 2, 4, "45 09 998877", 2, 1, 4, "Tests mobile applications."},
         {"Pablo Fernandez", 1, 6, "AAB123456", 12, 5, 15, "Plays the bandoneon."},
-        {"Priya Sharma", 2, 1, "K1234567", 2, 2, 7, "Designs databases."},
+        {"Priya Sharma", 2, 1, "K1234567", 17, 2, 7, "Designs databases."},
         {"Quentin Moreau", 1, 3, "09FR12345", 3, 1, 2, "Plans tunnels."},
         {"Rosa Lopez", 2, 6, "G12345678", 16, 4, 12, "Sells fruit at the market."},
         {"Sophie Wagner", 2, 2, "C4F5G6H7J", 7, 1, 1, "Works in intensive care."},
         {"Thomas Brown", 1, 1, "PA1234567", 10, 6, 16, "Lectures on marine biology."},
-        {"Wei Zhang", 1, 1, "E12345678", 4, 2, 8, "Designs solar power stations."},
+        {"Wei Zhang", 1, 1, "E12345678", 18, 2, 8, "Writes games for phones."},
         {"Yannis Georgiou", 1, 5, "AN7654321", 13, 1, 3, "Paints icons."},
         {"Zoe Taylor", 2, 1, "RA7654321", 14, 6, 16, kNull},
     };

@@ -1,15 +1,24 @@
 #include "example/DataModule1.h"
 #include "example/DemoForm.h"
+#include "example/NotesForm.h"
 #include "library/data/NuvQuery.h"
 #include "library/data/NuvTable.h"
 #include "library/grid/ListTotal.h"
 #include "library/grid/NuvDbGrid.h"
 #include "platform/db/Field.h"
+#include "platform/engine/Database.h"
+#include "platform/ui/Buttons.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasRecorder.h"
+#include "platform/ui/Memo.h"
 #include "tests/example/ExampleProgramTest.h"
+#include "tests/example/ModalRun.h"
+#include "tests/support/ModalAnswerer.h"
 
 #include <QApplication>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTest>
 
 using namespace nuv;
 using namespace nuv::example;
@@ -28,6 +37,25 @@ struct GridTab : ExampleProgramTest {
         QCoreApplication::processEvents();
     }
     TNuvDbGrid* Grid() { return Form2->NuvDbGrid; }
+    void Reactivate() {
+        QApplication::setActiveWindow(nullptr);
+        QCoreApplication::processEvents();
+        QApplication::setActiveWindow(Form2);
+        QCoreApplication::processEvents();
+    }
+    // Keys go where the focus is.
+    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget* target = QApplication::focusWidget();
+        QTest::keyClick(target ? target : Grid(), key, modifiers);
+    }
+    // The editor open in the grid's column of field.
+    void EditIn(const QString& field) {
+        Grid()->setFocus();
+        Grid()->SetSelectedField(DM1->TbPeople->FieldByName(field));
+        QCoreApplication::processEvents();
+        if (!Grid()->EditorMode()) Key(Qt::Key_F2);
+        ASSERT_TRUE(Grid()->EditorMode());
+    }
     QString CountText() {
         return Grid()->TotalsList() ? Grid()->TotalsList()->Text("Name") : QString();
     }
@@ -61,11 +89,65 @@ TEST_F(GridTab, TheTotalRowCountsThePeopleAfterPostsDeletesAndActivation) {
     people->Delete();
     EXPECT_EQ(CountText(), QString("Count: %1").arg(count));
     Grid()->SetTotalValue("Name", QString());
-    QApplication::setActiveWindow(nullptr);
-    QCoreApplication::processEvents();
-    QApplication::setActiveWindow(Form2);
-    QCoreApplication::processEvents();
+    Reactivate();
     EXPECT_EQ(CountText(), QString("Count: %1").arg(count));
+}
+
+TEST_F(GridTab, AFailingCountLeavesTheTotalRowEmptyWithoutAMessage) {
+    ASSERT_FALSE(CountText().isEmpty());
+    DM1->TbPeople->Close();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "drop-people");
+        db.setDatabaseName(TDatabase::SqliteFileName(temp.filePath("installed/Data/Paradox")));
+        ASSERT_TRUE(db.open());
+        ASSERT_TRUE(QSqlQuery(db).exec("DROP TABLE People"));
+    }
+    QSqlDatabase::removeDatabase("drop-people");
+    ScopedModalAnswerer answerer;
+    Reactivate();
+    EXPECT_EQ(CountText(), QString());
+    EXPECT_TRUE(answerer->AskedDialogs().isEmpty());
+}
+
+// The passport column offers standard remarks in a pick list.
+TEST_F(GridTab, ThePassportsPickListWritesTheChosenRemark) {
+    TDataSet* people = DM1->TbPeople;
+    people->First();
+    EditIn("Pasport");
+    Key(Qt::Key_Down, Qt::AltModifier);
+    Key(Qt::Key_Home);
+    Key(Qt::Key_Down);
+    Key(Qt::Key_Return);
+    EXPECT_EQ(people->FieldByName("Pasport")->AsString(), "applied for");
+    people->Post();
+    EXPECT_EQ(people->FieldByName("Pasport")->AsString(), "applied for");
+}
+
+// The name column's ellipsis button (Ctrl+Enter) opens the person's notes;
+// OK writes them into the record, Cancel writes nothing.
+TEST_F(GridTab, TheNameColumnsButtonEditsTheNotes) {
+    TDataSet* people = DM1->TbPeople;
+    people->First();
+    const QString before = people->FieldByName("Info")->AsString();
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        EditIn("Name");
+        const QPointer<TNotesForm> seen = RunModalForm<TNotesForm>(
+            [&] { Key(Qt::Key_Return, Qt::ControlModifier); },
+            [&](TNotesForm* form) {
+                EXPECT_EQ(form->Caption(), "Notes on " + people->FieldByName("Name")->AsString());
+                EXPECT_EQ(form->Memo1->Text(), before);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+                QTest::keyClicks(QApplication::focusWidget(), " Likes tea.");
+                QTest::mouseClick((ok ? form->OkButton : form->CancelButton)->InnerWidget(),
+                                  Qt::LeftButton);
+            });
+        EXPECT_TRUE(seen.isNull());
+        EXPECT_EQ(people->FieldByName("Info")->AsString(), ok ? before + " Likes tea." : before);
+    }
+    people->Post();
+    people->Refresh();
+    EXPECT_EQ(people->FieldByName("Info")->AsString(), before + " Likes tea.");
 }
 
 TEST_F(GridTab, ThePassportIsPaintedByTheLanguage) {

@@ -69,7 +69,7 @@ TEST_F(LookupsTab, TheLanguageCombosMenuOffersItsColumns) {
         items << item;
     }
     EXPECT_EQ(items, QStringList({"Search by id [Name]", "Order by [id] Name",
-                                  "Search and order by id Name", "(Edit Data)", "Clear"}));
+                                  "Search and order by id Name", "Edit Data", "Clear"}));
     menu->close();
 }
 
