@@ -1,6 +1,7 @@
 #include "example/DataModule1.h"
 #include "example/DemoForm.h"
 #include "library/data/NuvQuery.h"
+#include "library/grid/GridPopupMenus.h"
 #include "library/grid/NuvDbGrid.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
@@ -36,6 +37,8 @@ void TForm2::FillGridTab() {
     NuvDbGrid->SetTotal(true);
     NuvDbGrid->SetTitleRows(2);
     NuvDbGrid->SetDataSource(DataSource1);
+    // Made in code, the grid is never loaded: it takes the shared menu here.
+    NuvDbGrid->SetPopupMenu(DBGridPopupMenu());
 
     Memo1 = new TMemo(this, TabGrid);
     Memo1->SetName("Memo1");
