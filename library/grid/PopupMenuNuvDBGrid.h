@@ -1,12 +1,12 @@
 #pragma once
 
 #include "library/popup/PopupMenuNuvDBControls.h"
+#include "platform/dbui/DBGrid.h"
 
 #include <QPointer>
 
 namespace nuv {
 
-class TDBGrid;
 class TNuvRecordScrollBox;
 
 // The menu of data grids: in front of the record items it offers the
