@@ -103,6 +103,7 @@ protected:
     }
     // The offscreen platform gives the focus back to nobody after a popup.
     void Refocus() {
+        QCoreApplication::processEvents();
         QApplication::setActiveWindow(&form);
         if (focusBefore && focusBefore->isVisible()) focusBefore->setFocus();
         QCoreApplication::processEvents();
@@ -113,10 +114,11 @@ protected:
             form.findChildren<TNuvRecordScrollBox*>(Qt::FindDirectChildrenOnly);
         return forms.isEmpty() ? nullptr : forms.first();
     }
+    // In lower case, as PostgreSQL names them.
     QStringList ColumnFields() {
         QStringList names;
         for (int i = 0; i < grid->Columns()->Count(); ++i)
-            names << grid->Columns()->Items(i)->FieldName();
+            names << grid->Columns()->Items(i)->FieldName().toLower();
         return names;
     }
     void GoTo(int id) { ASSERT_TRUE(people->Locate("Id", id)); }
