@@ -1,5 +1,6 @@
 #include "example/DataModule1.h"
 #include "example/DemoForm.h"
+#include "library/data/NuvTable.h"
 #include "library/grid/NuvGrid.h"
 #include "library/record/NuvRecordScrollBox.h"
 #include "platform/db/Field.h"
