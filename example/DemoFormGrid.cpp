@@ -3,6 +3,7 @@
 #include "example/NotesForm.h"
 #include "library/data/NuvQuery.h"
 #include "library/grid/NuvDbGrid.h"
+#include "library/grid/NuvGrid.h"
 #include "platform/core/Strings.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
@@ -40,6 +41,8 @@ void TForm2::FillGridTab() {
     NuvDbGrid->SetTitleRows(2);
     NuvDbGrid->SetDataSource(DataSource1);
     NuvDbGrid->SetOnEditButtonClick([this](QObject* sender) { NuvDbGridEditButtonClick(sender); });
+    // Made in code, the grid is never loaded: it takes the shared menu here.
+    NuvDbGrid->SetPopupMenu(DBGridPopupMenu());
 
     Memo1 = new TMemo(this, TabGrid);
     Memo1->SetName("Memo1");

@@ -36,7 +36,7 @@ void InitializeNuvLibrary() {
 }
 
 void FinalizeNuvLibrary() {
-    // Grid: nothing to free yet.
+    FinalizeNuvGrid();
     FinalizeDiPrint();
     FinalizeNuvPrint();
     FinalizeNuvList();

@@ -60,5 +60,13 @@ inline constexpr const char* SSaveToFile = "Save to file";
 inline constexpr const char* SScale = "Scale";
 inline constexpr const char* SClear = "Clear";
 inline constexpr const char* SBitmapFilter = "Bitmaps (*.bmp)|*.bmp";
+// The grid's menu.
+inline constexpr const char* SFieldsVisibility = "Fields visibility";
+inline constexpr const char* SPrint = "Print";
+inline constexpr const char* SPrintRecord = "Print record";
+inline constexpr const char* SGridOneRecord = "Grid / One record";
+inline constexpr const char* SAutoSize = "Auto size";
+inline constexpr const char* SVisibleFields = "Visible fields";
+inline constexpr const char* SInvisibleFields = "Invisible fields";
 
 } // namespace nuv

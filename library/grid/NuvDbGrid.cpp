@@ -1,10 +1,13 @@
 #include "library/grid/NuvDbGrid.h"
 
 #include "library/grid/CellTextWriter.h"
+#include "library/grid/GridPopupMenus.h"
 #include "library/grid/ListTotal.h"
 #include "library/grid/LookupsData.h"
 #include "library/grid/NuvGridDataLink.h"
 #include "library/grid/NuvLookupCol.h"
+#include "library/grid/PopupMenuNuvDBGrid.h"
+#include "library/popup/NuvPopup.h"
 #include "platform/ui/Font.h"
 
 namespace nuv {
@@ -75,6 +78,11 @@ void TNuvDbGrid::SetTitleRows(qint16 rows) {
 void TNuvDbGrid::DefineProperties(TFiler* filer) {
     TDBGrid::DefineProperties(filer);
     DefineLookupsData(*filer, *Lookups());
+}
+
+void TNuvDbGrid::Loaded() {
+    TDBGrid::Loaded();
+    AttachSharedPopupMenu(this, DBGridPopupMenu());
 }
 
 void TNuvDbGrid::Notification(TComponentCore* component, TOperation operation) {

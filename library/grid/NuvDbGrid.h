@@ -140,6 +140,9 @@ public:
 
     void DefineProperties(TFiler* filer) override;
 
+    // Without a menu of its own the grid takes the shared grid menu.
+    void Loaded() override;
+
 protected:
     void Notification(TComponentCore* component, TOperation operation) override;
     // A new TNuvDBGridInplaceEdit.

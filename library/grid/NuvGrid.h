@@ -1,14 +1,19 @@
 #pragma once
 
 // The library's data grid and its lookup definitions.
+#include "library/grid/GridAutoSize.h"
+#include "library/grid/GridPopupMenus.h"
 #include "library/grid/NuvDbGrid.h"
 #include "library/grid/NuvLookupCol.h"
 #include "library/grid/NuvLookupItem.h"
+#include "library/grid/PopupMenuNuvDBGrid.h"
 
 namespace nuv {
 
 // Registers the grid's classes for form files.
 void InitializeNuvGrid();
+// Frees the grid's shared menus.
+void FinalizeNuvGrid();
 
 class TDBGrid;
 

@@ -64,12 +64,13 @@ void TPopupMenuNuvDBControls::RootEntry(QObject* sender) {
     // shared with controls elsewhere, and a key reaches it through the
     // focused control.
     TControl* focused = Screen()->ActiveControl();
-    QObject* target = nullptr;
-    if (focused && focused->PopupMenu() == this) {
-        target = focused;
-        SetPopupComponent(focused);
-    }
+    TControl* target = focused ? FocusedTarget(focused) : nullptr;
+    if (target) SetPopupComponent(target);
     Prepare(sender, target);
+}
+
+TControl* TPopupMenuNuvDBControls::FocusedTarget(TControl* focused) const {
+    return focused->PopupMenu() == this ? focused : nullptr;
 }
 
 void TPopupMenuNuvDBControls::Prepare(QObject* sender, QObject* target) {

@@ -7,6 +7,7 @@
 
 namespace nuv {
 
+class TControl;
 class TDataSet;
 
 // The shared context menu of data-aware controls: insert, delete, edit,
@@ -53,6 +54,10 @@ public:
     TMenuItem* CloneItem() const { return clone_; }
 
 protected:
+    // The control a menu opened or a key pressed acts for while focused has
+    // the focus: focused when this is its own menu, else none. A subclass
+    // may name a control that holds the focused one.
+    virtual TControl* FocusedTarget(TControl* focused) const;
     // The preparation both entries share: everything disabled, the target
     // dataset found from the target control, UpdateItems(sender, 0).
     void Prepare(QObject* sender, QObject* target);

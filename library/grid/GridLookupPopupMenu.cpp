@@ -1,9 +1,0 @@
-#include "library/grid/GridLookupPopupMenu.h"
-
-namespace nuv {
-
-TPopupMenu* DBGridLookupPopupMenu() {
-    return nullptr;
-}
-
-} // namespace nuv
