@@ -45,22 +45,25 @@ const ValueRow kRows[] = {
     {"infinities", nullptr, "'-Infinity', 'NaN', 'infinity', '24:00:00', 'v'"},
 };
 
-enum class Op { Edit, Delete };
+// Restate: an edit that types the value the record had when read, which
+// is still the user's word on the record.
+enum class Op { Edit, Delete, Restate };
 
 const char* OpName(Op op) {
-    return op == Op::Edit ? "edit" : "delete";
+    return op == Op::Edit ? "edit" : op == Op::Delete ? "delete" : "restate";
 }
 
 struct Order {
     Op first, second;
 };
-const Order kOrders[] = {
-    {Op::Edit, Op::Edit}, {Op::Edit, Op::Delete}, {Op::Delete, Op::Edit}, {Op::Delete, Op::Delete}};
+const Order kOrders[] = {{Op::Edit, Op::Edit},     {Op::Edit, Op::Delete},
+                         {Op::Edit, Op::Restate},  {Op::Delete, Op::Edit},
+                         {Op::Delete, Op::Delete}, {Op::Delete, Op::Restate}};
 
 // What the second writer is told: the first one's change is never
 // overwritten or undone silently.
-const char* ConflictMessage(Op first) {
-    return first == Op::Edit ? SRecordChanged : SRecordDeleted;
+QString ConflictMessage(Op first) {
+    return first == Op::Delete ? SRecordDeleted : SRecordChanged;
 }
 
 // Two users of one table c: the datasets of this process, and for some
@@ -115,7 +118,7 @@ protected:
                 return;
             }
             table.Edit();
-            table.FieldByName("note")->SetAsString(note);
+            table.FieldByName("note")->SetAsString(op == Op::Restate ? "start" : note);
             table.Post();
         });
     }
@@ -179,16 +182,19 @@ TEST_P(ConflictTest, SecondDatasetIsRefusedInEveryOrderForEveryValueKind) {
             ASSERT_EQ(Write(*a, order.first, "first"), "no error") << "an untouched record refused";
             EXPECT_EQ(Write(*b, order.second, "second"), ConflictMessage(order.first));
             ExpectFirstWriterKept(id, order.first, "first", stored);
-            if (order.second == Op::Edit) {
+            if (order.second != Op::Delete) {
                 EXPECT_EQ(b->State(), dsEdit) << "the refused edit was dropped";
-                EXPECT_EQ(b->FieldByName("note")->AsString(), "second");
+                EXPECT_EQ(b->FieldByName("note")->AsString(),
+                          QString(order.second == Op::Edit ? "second" : "start"));
                 b->Cancel();
             }
             if (order.first == Op::Delete) continue;
             b->Refresh();
             ASSERT_TRUE(b->Locate("id", id));
             EXPECT_EQ(Write(*b, order.second, "second"), "no error");
-            EXPECT_EQ(Note(id), order.second == Op::Edit ? "second" : "gone");
+            EXPECT_EQ(Note(id), QString(order.second == Op::Edit      ? "second"
+                                        : order.second == Op::Restate ? "start"
+                                                                      : "gone"));
             // The first writer's dataset still holds the record as it wrote
             // it: it too is refused now rather than undoing the second's change.
             EXPECT_EQ(Write(*a, Op::Edit, "again"), ConflictMessage(order.second));
@@ -202,6 +208,7 @@ TEST_P(ConflictTest, OtherProcessIsRefusedOrRefusesInEveryOrder) {
     int id = 0;
     for (const bool processFirst : {true, false}) {
         for (const Order& order : kOrders) {
+            if (order.second == Op::Restate) continue;
             SCOPED_TRACE(std::string(processFirst ? "process" : "dataset") +
                          " first: " + OpName(order.first) + " then " + OpName(order.second));
             Insert(++id, Driver() == TDriverKind::SQLite ? row.sqlite : row.postgres);
@@ -216,7 +223,7 @@ TEST_P(ConflictTest, OtherProcessIsRefusedOrRefusesInEveryOrder) {
                 ExpectFirstWriterKept(id, order.first, "other process", stored);
             } else {
                 ASSERT_EQ(Write(*mine, order.first, "mine"), "no error");
-                EXPECT_EQ(editor.Go(), QString("error: ") + ConflictMessage(order.first));
+                EXPECT_EQ(editor.Go(), "error: " + ConflictMessage(order.first));
                 ExpectFirstWriterKept(id, order.first, "mine", stored);
             }
         }

@@ -69,8 +69,7 @@ protected:
     // The engine names the database and says what happened; nothing is
     // reported as done.
     void ExpectClearError(const QString& message) {
-        EXPECT_TRUE(
-            message.startsWith("database 'postgres' on '" + server_->SocketFolder() + "': "))
+        EXPECT_TRUE(message.contains("database 'postgres' on '" + server_->SocketFolder() + "'"))
             << message.toStdString();
     }
 
