@@ -92,9 +92,8 @@ protected:
             parts << (Driver() == TDriverKind::SQLite
                           ? QString("quote(%1)").arg(c)
                           : QString("coalesce(%1::text || '', 'null')").arg(c));
-        const QString sep = Driver() == TDriverKind::SQLite ? " || '|' || " : " || '|' || ";
         return Scalar(QString("SELECT coalesce((SELECT %1 FROM c WHERE id = %2), '')")
-                          .arg(parts.join(sep))
+                          .arg(parts.join(" || '|' || "))
                           .arg(id))
             .toString();
     }

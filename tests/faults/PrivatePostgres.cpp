@@ -57,7 +57,7 @@ PrivatePostgres::~PrivatePostgres() {
     if (!folder_.isEmpty()) QDir(folder_).removeRecursively();
 }
 
-bool PrivatePostgres::Run(const QStringList& command, QString* output) const {
+bool PrivatePostgres::Run(const QStringList& command) {
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     QStringList args = command;
@@ -72,9 +72,7 @@ bool PrivatePostgres::Run(const QStringList& command, QString* output) const {
     process.start(program, args);
     const bool ok = process.waitForFinished(60000) &&
                     process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-    const QString text = QString::fromLocal8Bit(process.readAll());
-    if (output) *output = text;
-    if (!ok) const_cast<PrivatePostgres*>(this)->error_ = command.join(' ') + " failed: " + text;
+    if (!ok) error_ = command.join(' ') + " failed: " + QString::fromLocal8Bit(process.readAll());
     return ok;
 }
 

@@ -31,7 +31,7 @@ public:
     bool Start();
 
 private:
-    bool Run(const QStringList& command, QString* output = nullptr) const;
+    bool Run(const QStringList& command);
 
     QString bin_;
     QString folder_;
