@@ -746,16 +746,25 @@ void TTableCursor::ModifyRecord(TRecordBuffer& buffer, const TRecordBuffer& orig
         values << (now[0] ? ValueToWrite(i, buffer) : QVariant(QMetaType(QMetaType::QString)));
     }
     TRecordId id = original.Id;
+    Where where;
+    WhereIdentity(where, id);
+    WhereOriginal(where, original);
     if (!sets.isEmpty()) {
-        Where where;
-        WhereIdentity(where, id);
-        WhereOriginal(where, original);
         QString sql =
             "UPDATE " + dialect_.QuoteIdentifier(table_) + " SET " + sets.join(", ") + where.sql;
         QSqlQuery& q = Run(sql, values + where.values);
         int affected = q.numRowsAffected();
         q.finish();
         if (affected == 0) ExplainNoRowsAffected(id);
+    } else {
+        // Nothing to write, yet the post still vouches for the values as
+        // read: another user's change or delete meanwhile is reported, not
+        // shown as the outcome of this post.
+        QSqlQuery& q = Run("SELECT COUNT(*) FROM " + dialect_.QuoteIdentifier(table_) + where.sql,
+                           where.values);
+        const bool unchanged = q.next() && q.value(0).toLongLong() > 0;
+        q.finish();
+        if (!unchanged) ExplainNoRowsAffected(id);
     }
     countCache_.reset();
     page_.clear();
