@@ -68,14 +68,14 @@ void TForm2::FillLookupsTab() {
         TNuvLookFieldOptions(foEditWindow) | foKeyFieldEdit | foUpDownInClose;
 
     AddLabel(this, "auto DropDown", {300, 66, 118, 16});
-    NuvDBLookupCombo5 = AddLookupCombo("NuvDBLookupCombo5", {420, 64, 160, 21});
+    NuvDBLookupCombo5 = AddLookupCombo("NuvDBLookupCombo5", {430, 64, 152, 21});
     NuvDBLookupCombo5->SetDataSource(DataSource1);
     NuvDBLookupCombo5->SetDataField("Lang");
     onLanguages(NuvDBLookupCombo5, keyEdit | foAutoDropDown);
     NuvDBLookupCombo5->SetHeadLine(false);
 
     AddLabel(this, "auto Code/Name", {300, 94, 118, 16});
-    NuvDBLookupCombo6 = AddLookupCombo("NuvDBLookupCombo6", {420, 92, 160, 21});
+    NuvDBLookupCombo6 = AddLookupCombo("NuvDBLookupCombo6", {430, 92, 152, 21});
     NuvDBLookupCombo6->SetDataSource(DataSource1);
     NuvDBLookupCombo6->SetDataField("Lang");
     onLanguages(NuvDBLookupCombo6, keyEdit | foAutoCodeName | foAutoDropDown);
@@ -86,12 +86,12 @@ void TForm2::FillLookupsTab() {
     NuvDBLookupCombo6->SetDropDownAlign(TDBLookupComboBox::daRight);
     NuvDBLookupCombo6->SetOnDropDown(
         [this](QObject* sender) { NuvDBLookupCombo6DropDown(sender); });
-    AddLabel(this, "press number", {420, 114, 85, 14});
-    AddLabel(this, "press letter", {505, 114, 75, 14});
+    AddLabel(this, "press number", {430, 114, 85, 14});
+    AddLabel(this, "press letter", {515, 114, 67, 14});
 
     AddLabel(this, " Key may be absent", {300, 134, 118, 14});
     AddLabel(this, "in the LookupDataSet", {300, 148, 118, 14});
-    NuvDBLookupCombo9 = AddLookupCombo("NuvDBLookupCombo9", {420, 136, 160, 21});
+    NuvDBLookupCombo9 = AddLookupCombo("NuvDBLookupCombo9", {430, 136, 152, 21});
     onLanguages(NuvDBLookupCombo9, keyEdit | foAutoDropDownWidth | foValueNotInLookup);
     NuvDBLookupCombo9->SetHeadColor(clInfoBk);
 

@@ -2,10 +2,10 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PageControl.h"
+#include "platform/ui/TextFace.h"
 #include "tests/example/ExampleProgramTest.h"
 
 #include <QApplication>
-#include <QFontMetrics>
 
 using namespace nuv;
 using namespace nuv::example;
@@ -69,11 +69,11 @@ TEST_F(DemoFormLayout, EveryTabShowsItsControlsWholeAndApart) {
                 << "at " << control->geometry().x() << "," << control->geometry().y() << " "
                 << control->geometry().width() << "x" << control->geometry().height();
             if (auto* label = qobject_cast<TLabel*>(control)) {
-                const QFontMetrics metrics(label->font());
+                const auto face = TTextFace::For(*label->Font()); // as painted
                 const QStringList lines = label->DisplayLines();
-                EXPECT_LE(metrics.height() * lines.size(), label->height());
+                EXPECT_LE(face->Height() * lines.size(), label->height());
                 for (const QString& line : lines)
-                    EXPECT_LE(metrics.horizontalAdvance(line.trimmed()), label->width());
+                    EXPECT_LE(face->Width(line), label->width());
             }
             for (TControl* other : controls) {
                 if (other == control) continue;
