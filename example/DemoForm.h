@@ -15,6 +15,7 @@ class TDBImage;
 class TDBMemo;
 class TDBNavigator;
 class TNuvDBCombo;
+class TNuvDBEdit;
 class TNuvDBLookupCombo;
 class TNuvDBText;
 class TPageControl;
@@ -44,10 +45,13 @@ public:
     TTabSheet* TabOther;
     TNuvDbGrid* NuvDbGrid;
     TNuvDbGrid* NuvDbGrid3;
+    TNuvDbGrid* NuvDbGrid4;
     TMemo* Memo1;
     TDBMemo* DBMemo1;
     TDBImage* DBImage1;
     TNuvDBText* NuvDBText1;
+    TNuvDBEdit* NuvDBEdit1;
+    TNuvDBEdit* NuvDBEdit2;
     TNuvDBCombo* NuvDBCombo1;
     TNuvDBLookupCombo* NuvDBLookupCombo1;
     TNuvDBLookupCombo* NuvDBLookupCombo2;
@@ -61,6 +65,9 @@ public:
     // Drop-downs of NuvDBLookupCombo6 so far.
     int DropCount = 0;
 
+    // A key the languages lack in combo 9; the shared memo and image menus,
+    // the image's without file operations.
+    void FormCreate(QObject* sender);
     // Shows the people count in the grid's total row.
     void FormActivate(QObject* sender);
     void NuvDBLookupCombo6DropDown(QObject* sender);
@@ -86,6 +93,7 @@ private:
     void FillCallEditFormsTab();
     void FillListFieldTab();
     void FillPopupTab();
+    void FillDesignTab();
     void FillOtherTab();
 };
 

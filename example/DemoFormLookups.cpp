@@ -3,11 +3,13 @@
 // the languages query in list-source mode with settings of their own.
 #include "example/DataModule1.h"
 #include "example/DemoForm.h"
+#include "example/DemoFormLabels.h"
 #include "library/lookup/NuvDBLookupCombo.h"
 #include "library/lookup/NuvDBText.h"
 #include "library/lookup/PopupMenuNuvDBLookup.h"
+#include "library/popup/NuvPopup.h"
+#include "library/record/NuvDBEdit.h"
 #include "platform/db/DataSource.h"
-#include "platform/dbui/DBEdit.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PageControl.h"
@@ -16,14 +18,8 @@ namespace nuv::example {
 
 namespace {
 
-// A label of the tab; one whose text is longer than its width wraps.
 TLabel* AddLabel(TForm2* form, const QString& caption, QRect bounds, bool bold = false) {
-    auto* label = new TLabel(form, form->TabLookups);
-    label->SetBounds(bounds.x(), bounds.y(), bounds.width(), bounds.height());
-    label->SetWordWrap(bounds.height() > 16);
-    label->SetCaption(caption);
-    if (bold) label->Font()->SetStyle(TFont::fsBold);
-    return label;
+    return AddTabLabel(form, form->TabLookups, caption, bounds, bold);
 }
 
 } // namespace
@@ -72,30 +68,32 @@ void TForm2::FillLookupsTab() {
         TNuvLookFieldOptions(foEditWindow) | foKeyFieldEdit | foUpDownInClose;
 
     AddLabel(this, "auto DropDown", {300, 66, 118, 16});
-    NuvDBLookupCombo5 = AddLookupCombo("NuvDBLookupCombo5", {420, 64, 160, 21});
+    NuvDBLookupCombo5 = AddLookupCombo("NuvDBLookupCombo5", {430, 64, 152, 21});
     NuvDBLookupCombo5->SetDataSource(DataSource1);
     NuvDBLookupCombo5->SetDataField("Lang");
     onLanguages(NuvDBLookupCombo5, keyEdit | foAutoDropDown);
     NuvDBLookupCombo5->SetHeadLine(false);
 
     AddLabel(this, "auto Code/Name", {300, 94, 118, 16});
-    NuvDBLookupCombo6 = AddLookupCombo("NuvDBLookupCombo6", {420, 92, 160, 21});
+    NuvDBLookupCombo6 = AddLookupCombo("NuvDBLookupCombo6", {430, 92, 152, 21});
     NuvDBLookupCombo6->SetDataSource(DataSource1);
     NuvDBLookupCombo6->SetDataField("Lang");
     onLanguages(NuvDBLookupCombo6, keyEdit | foAutoCodeName | foAutoDropDown);
     NuvDBLookupCombo6->SetHeadColor(TColor(0x00C0DCC0));
+    // Room in the head for the whole drop-down count, the list growing to
+    // the left so that it stays under the form.
+    NuvDBLookupCombo6->SetDropDownWidth(230);
+    NuvDBLookupCombo6->SetDropDownAlign(TDBLookupComboBox::daRight);
     NuvDBLookupCombo6->SetOnDropDown(
         [this](QObject* sender) { NuvDBLookupCombo6DropDown(sender); });
-    AddLabel(this, "press number", {420, 114, 85, 14});
-    AddLabel(this, "press letter", {505, 114, 75, 14});
+    AddLabel(this, "press number", {430, 114, 85, 14});
+    AddLabel(this, "press letter", {515, 114, 67, 14});
 
     AddLabel(this, " Key may be absent", {300, 134, 118, 14});
     AddLabel(this, "in the LookupDataSet", {300, 148, 118, 14});
-    NuvDBLookupCombo9 = AddLookupCombo("NuvDBLookupCombo9", {420, 136, 160, 21});
+    NuvDBLookupCombo9 = AddLookupCombo("NuvDBLookupCombo9", {430, 136, 152, 21});
     onLanguages(NuvDBLookupCombo9, keyEdit | foAutoDropDownWidth | foValueNotInLookup);
     NuvDBLookupCombo9->SetHeadColor(clInfoBk);
-    // A key the languages need not have: the combo shows it as it is.
-    NuvDBLookupCombo9->SetKeyValue(99);
 
     AddLabel(this, "Multilevel lookup", {8, 96, 250, 16}, true);
     NuvDBLookupCombo4 = AddLookupCombo("NuvDBLookupCombo4", {8, 114, 250, 21});
@@ -112,20 +110,20 @@ void TForm2::FillLookupsTab() {
     AddLabel(this, "Ctrl+Enter or Ctrl+LButton - immediate selection", {8, 228, 290, 14});
 
     AddLabel(this, "Filters", {8, 248, 250, 16}, true);
-    // The continent the country list is limited to (the platform's edit
-    // until the record unit's own exists).
-    auto* continent = new TDBEdit(this, TabLookups);
-    continent->SetName("NuvDBEdit2");
-    continent->SetBounds(8, 266, 40, 21);
-    continent->SetDataSource(DataSource1);
-    continent->SetDataField("Continent");
+    // The continent the country list is limited to.
+    NuvDBEdit2 = new TNuvDBEdit(this, TabLookups);
+    NuvDBEdit2->SetName("NuvDBEdit2");
+    NuvDBEdit2->SetBounds(8, 266, 40, 21);
+    NuvDBEdit2->SetDataSource(DataSource1);
+    NuvDBEdit2->SetDataField("Continent");
+    NuvDBEdit2->SetPopupMenu(DBFieldControlsPopupMenu());
     NuvDBLookupCombo3 = AddLookupCombo("NuvDBLookupCombo3", {52, 266, 206, 21});
     NuvDBLookupCombo3->SetDataSource(DataSource1);
     NuvDBLookupCombo3->SetDataField("CountryName2");
     AddLabel(this,
-             "This is a LookupCombo with filter. Lookup list is limited by value of continent. "
-             "You can set any filters on lookup list.",
-             {300, 250, 285, 42});
+             "This is a LookupCombo with filter. Lookup list is limited by value of continent.",
+             {300, 250, 285, 28});
+    AddLabel(this, "You can set any filters on lookup list.", {300, 280, 285, 16});
 
     AddLabel(this, "Save lookup info", {8, 300, 200, 16}, true);
     NuvDBText1 = new TNuvDBText(this, TabLookups);

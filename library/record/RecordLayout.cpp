@@ -6,6 +6,7 @@
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/TextFace.h"
 
 #include <QFontMetrics>
 #include <QStyle>
@@ -34,10 +35,11 @@ bool IsCaptionControl(const TControl* control) {
 } // namespace
 
 int TNuvRecordScrollBox::LabelColumnWidth() const {
-    const QFontMetrics metrics(labelFont_->ToQFont());
+    // As the labels measure themselves.
+    const std::shared_ptr<const TTextFace> face = TTextFace::For(*labelFont_);
     int width = 0;
     for (const TField* field : ChosenFields())
-        width = std::max(width, metrics.horizontalAdvance(field->DisplayName()));
+        width = std::max(width, face->Width(field->DisplayName()));
     return labelMaxWidth_ > 0 ? std::min(width, labelMaxWidth_) : width;
 }
 

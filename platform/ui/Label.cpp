@@ -2,8 +2,8 @@
 
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/TextFace.h"
 
-#include <QFontMetrics>
 #include <QKeySequence>
 #include <QShortcut>
 
@@ -29,13 +29,15 @@ QStringList TLabel::DisplayLines() const {
     const QString text = DisplayText();
     QStringList paragraphs = text.split('\n');
     if (!wordWrap_) return paragraphs;
-    const QFontMetrics metrics(Font()->ToQFont());
+    // Measured as the canvas paints, glyph by glyph: hinted metrics can be
+    // a few pixels narrower and would cut the text off.
+    const std::shared_ptr<const TTextFace> face = TTextFace::For(*Font());
     QStringList lines;
     for (const QString& paragraph : paragraphs) {
         QString line;
         for (const QString& word : paragraph.split(' ')) {
             const QString candidate = line.isEmpty() ? word : line + ' ' + word;
-            if (!line.isEmpty() && metrics.horizontalAdvance(candidate) > width()) {
+            if (!line.isEmpty() && face->Width(candidate) > width()) {
                 lines << line;
                 line = word;
             } else {
@@ -132,15 +134,15 @@ void TLabel::BoundsChanged() {
 void TLabel::AdjustBounds() {
     if (!autoSize_ || adjusting_ || !Font()) return;
     adjusting_ = true;
-    const QFontMetrics metrics(Font()->ToQFont());
+    const std::shared_ptr<const TTextFace> face = TTextFace::For(*Font());
     const QStringList lines = DisplayLines();
-    const int height = metrics.height() * int(lines.size());
+    const int height = face->Height() * int(lines.size());
     if (wordWrap_) {
         SetBounds(Left(), Top(), Width(), height);
     } else {
         int width = 0;
         for (const QString& line : lines)
-            width = std::max(width, metrics.horizontalAdvance(line));
+            width = std::max(width, face->Width(line));
         // A right-aligned label keeps its right edge, a centred one its centre.
         int left = Left();
         if (alignment_ == taRightJustify)

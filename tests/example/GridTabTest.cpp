@@ -10,6 +10,7 @@
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasRecorder.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/Memo.h"
 #include "tests/example/ExampleProgramTest.h"
 #include "tests/example/ModalRun.h"
@@ -172,6 +173,54 @@ TEST_F(GridTab, ThePassportIsPaintedByTheLanguage) {
         }
     }
     EXPECT_GE(checked, 2); // both languages are among the shown people
+}
+
+// The passport of the person being edited follows the language set for
+// them: red in the language's font for 2, on light yellow for 6, and in the
+// grid's own font and colours for a language the languages lack.
+TEST_F(GridTab, ThePassportFollowsTheLanguageOfTheEditedPerson) {
+    TDataSet* people = DM1->TbPeople;
+    people->First();
+    const TColor red(0x000000FF), yellow(0x00C0FFFF);
+    const QString gridFont = Grid()->Font()->Name();
+    const struct {
+        int lang;
+        bool red;
+        bool yellow;
+        QString font;
+    } cases[] = {
+        {2, true, false, "DejaVu Serif"},
+        {6, false, true, "DejaVu Serif"},
+        {4, false, false, "DejaVu Sans"},
+        {99, false, false, gridFont},
+    };
+    ASSERT_NE(gridFont, "DejaVu Sans Mono"); // the font the languages are left on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lang);
+        people->Edit();
+        people->FieldByName("Lang")->SetAsInteger(c.lang);
+        // Where an earlier lookup left the languages, which a missing
+        // language must not borrow from.
+        ASSERT_TRUE(DM1->QLang->Locate("id", 5));
+        ASSERT_EQ(DM1->QLang->FieldByName("Font")->AsString(), "DejaVu Sans Mono");
+        // The cell painted in its own colours, not the selection's.
+        Grid()->SetSelectedField(people->FieldByName("ProfName")); // beside the passport
+        const QRect cell = Grid()->CellRect(Grid()->Col() - 1, Grid()->Row());
+        TCanvasRecorder recorder;
+        Grid()->Canvas()->SetRecorder(&recorder);
+        Grid()->grab();
+        Grid()->Canvas()->SetRecorder(nullptr);
+        const TCanvasRecord* passport = nullptr;
+        const QList<TCanvasRecord> texts = recorder.Texts();
+        for (const TCanvasRecord& r : texts)
+            if (cell.contains(r.rect.center()) && !r.text.trimmed().isEmpty()) passport = &r;
+        ASSERT_NE(passport, nullptr);
+        EXPECT_EQ(passport->text.trimmed(), people->FieldByName("Pasport")->AsString());
+        EXPECT_EQ(passport->fontColor == red, c.red);
+        EXPECT_EQ(passport->brushColor == yellow, c.yellow);
+        EXPECT_EQ(passport->fontName, c.font);
+        people->Cancel();
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Where a record form puts its labels and editors: one column or flowing
 // rows, label widths, spacings, scrolling, fields left out.
 #include "platform/ui/Font.h"
+#include "platform/ui/TextFace.h"
 #include "tests/library/record/RecordFixture.h"
 
 #include <QFontMetrics>
@@ -11,8 +12,9 @@ namespace {
 
 using RecordLayout = RecordFixture;
 
+// As a label measures its text.
 int TextWidth(TNuvRecordScrollBox* box, const QString& text) {
-    return QFontMetrics(box->LabelFont()->ToQFont()).horizontalAdvance(text);
+    return TTextFace::For(*box->LabelFont())->Width(text);
 }
 
 TEST_P(RecordLayout, OneColumnPutsRightAlignedLabelsInAColumnAsWideAsTheWidest) {

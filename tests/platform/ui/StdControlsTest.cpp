@@ -1,5 +1,7 @@
 #include "platform/core/Strings.h"
 #include "platform/ui/Buttons.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasRecorder.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Edit.h"
@@ -9,10 +11,10 @@
 #include "platform/ui/MaskEdit.h"
 #include "platform/ui/Memo.h"
 #include "platform/ui/RadioGroup.h"
+#include "platform/ui/TextFace.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -66,27 +68,55 @@ TEST(Label, AcceleratorFocusesFocusControlAndLabelNeverTakesFocus) {
 TEST(Label, AutoSizeFollowsTextFontAndWrapping) {
     TLabel label;
     label.SetCaption("Rapid development");
-    const QFontMetrics metrics(label.Font()->ToQFont());
-    EXPECT_EQ(label.Width(), metrics.horizontalAdvance("Rapid development"));
-    EXPECT_EQ(label.Height(), metrics.height());
+    // Sizes as the canvas paints the text.
+    const auto face = [&] { return TTextFace::For(*label.Font()); };
+    const int rapidWidth = face()->Width("Rapid");
+    EXPECT_EQ(label.Width(), face()->Width("Rapid development"));
+    EXPECT_EQ(label.Height(), face()->Height());
 
     // Right-justified labels grow to the left.
     label.SetBounds(200, 0, label.Width(), label.Height());
     label.SetAlignment(taRightJustify);
     const int right = label.Left() + label.Width();
     label.Font()->SetStyle(fsBold);
-    EXPECT_EQ(label.Width(),
-              QFontMetrics(label.Font()->ToQFont()).horizontalAdvance("Rapid development"));
+    EXPECT_EQ(label.Width(), face()->Width("Rapid development"));
     EXPECT_EQ(label.Left() + label.Width(), right);
 
     label.SetWordWrap(true);
-    label.SetWidth(metrics.horizontalAdvance("Rapid") + 2);
+    label.SetWidth(rapidWidth + 2);
     EXPECT_EQ(label.DisplayLines(), (QStringList{"Rapid", "development"}));
-    EXPECT_EQ(label.Height(), 2 * QFontMetrics(label.Font()->ToQFont()).height());
+    EXPECT_EQ(label.Height(), 2 * face()->Height());
 
     label.SetAutoSize(false);
     label.SetCaption("x");
-    EXPECT_EQ(label.Height(), 2 * QFontMetrics(label.Font()->ToQFont()).height());
+    EXPECT_EQ(label.Height(), 2 * face()->Height());
+}
+
+// An auto-sized label is as wide and high as the text it paints, whatever
+// the font's hinting makes of it, so no line is cut off at its right edge.
+TEST(Label, AutoSizeHoldsThePaintedText) {
+    ShownForm f;
+    const QString captions[] = {"  - Fields editor with lookup fields (TNuvLookField)",
+                                "Filling SortingList and UniqueFields from the indexes",
+                                "in the LookupDataSet"};
+    for (const int size : {8, 9, 12}) {
+        for (const QString& caption : captions) {
+            SCOPED_TRACE(caption.toStdString() + " " + std::to_string(size));
+            auto* label = place<TLabel>(&f.form, QRect(0, 0, 10, 10));
+            label->Font()->SetName("DejaVu Sans");
+            label->Font()->SetSize(size);
+            label->SetCaption(caption);
+            TCanvasRecorder recorder;
+            label->Canvas()->SetRecorder(&recorder);
+            label->grab();
+            label->Canvas()->SetRecorder(nullptr);
+            const TCanvasRecord* painted = recorder.FindText(caption);
+            ASSERT_NE(painted, nullptr);
+            EXPECT_LE(painted->rect.right(), label->rect().right());
+            EXPECT_LE(painted->rect.bottom(), label->rect().bottom());
+            delete label;
+        }
+    }
 }
 
 TEST(Edit, TypingChangesTextAndRaisesOnChange) {
