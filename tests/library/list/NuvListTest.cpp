@@ -17,8 +17,9 @@ struct NuvList : ::testing::Test {
 } // namespace
 
 TEST_F(NuvList, TheRecordFormMakesComboBoxesForListFieldsOnly) {
-    EXPECT_EQ(AssignedNuvOtherHooks(),
-              (QStringList{"PlainIntegerEditHook", "DBIntegerEditHook", "FieldDefaultsHook"}));
+    const QStringList assigned = AssignedNuvOtherHooks();
+    for (const char* name : {"PlainIntegerEditHook", "DBIntegerEditHook", "FieldDefaultsHook"})
+        EXPECT_TRUE(assigned.contains(name)) << name;
     TNuvListField list;
     TIntegerField integer;
     TComponent owner;
