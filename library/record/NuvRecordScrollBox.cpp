@@ -94,7 +94,6 @@ void TNuvRecordScrollBox::Relayout(bool rebuild) {
         return;
     }
     const int focused = EntryOfWidget(QApplication::focusWidget());
-    TField* focusedField = focused >= 0 ? fields_.at(focused) : nullptr;
     TControl* focusedEditor = focused >= 0 ? editors_.at(focused) : nullptr;
     const bool hadFocus = HoldsFocus();
     layingOut_ = true;
@@ -107,8 +106,11 @@ void TNuvRecordScrollBox::Relayout(bool rebuild) {
     }
     layingOut_ = false;
     if (!hadFocus) return;
-    if (focusedEditor && editors_.contains(focusedEditor) && focusedEditor->Focused()) return;
-    FocusEntryOf(focusedField);
+    // Resizing the window must not take the focus from the editor being typed
+    // in; a layout asked for starts again at the first editor.
+    if (resizing_ && focusedEditor && editors_.contains(focusedEditor) && focusedEditor->Focused())
+        return;
+    FocusFirstEditor();
 }
 
 void TNuvRecordScrollBox::ClearControls() {
@@ -143,17 +145,12 @@ bool TNuvRecordScrollBox::HoldsFocus() const {
     return focus && const_cast<TNuvRecordScrollBox*>(this)->ClientParent()->isAncestorOf(focus);
 }
 
-void TNuvRecordScrollBox::FocusEntryOf(TField* field) {
-    TControl* target = field ? EditorOf(field) : nullptr;
-    if (!target || !target->CanFocus() || !target->TabStop()) {
-        target = nullptr;
-        for (TControl* editor : editors_)
-            if (editor->TabStop() && editor->CanFocus()) {
-                target = editor;
-                break;
-            }
-    }
-    if (target) target->SetFocus();
+void TNuvRecordScrollBox::FocusFirstEditor() {
+    for (TControl* editor : editors_)
+        if (editor->TabStop() && editor->CanFocus()) {
+            editor->SetFocus();
+            return;
+        }
 }
 
 void TNuvRecordScrollBox::AssignGrid(TDBGrid* grid) {
@@ -207,7 +204,7 @@ void TNuvRecordScrollBox::ToggleGridMode() {
     layoutActive_ = true;
     SetVisible(true);
     Relayout(true);
-    if (gridHadFocus) FocusEntryOf(nullptr);
+    if (gridHadFocus) FocusFirstEditor();
 }
 
 void TNuvRecordScrollBox::Notification(TComponentCore* component, TOperation operation) {

@@ -158,7 +158,7 @@ private:
     // The entry whose editor is, or holds, widget; -1 if none.
     int EntryOfWidget(const QWidget* widget) const;
     bool HoldsFocus() const;
-    void FocusEntryOf(TField* field);
+    void FocusFirstEditor();
     // Writes what the editors of the box or its grid still hold into the
     // record; false (after showing the error) when the record refuses it.
     bool WritePendingEdits();

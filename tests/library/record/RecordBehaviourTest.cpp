@@ -63,22 +63,20 @@ TEST_P(RecordBehaviour, ReadOnlyTakesEffectAtTheNextLayoutAndIsNotEdited) {
     EXPECT_EQ(rec->State(), dsBrowse);
 }
 
-TEST_P(RecordBehaviour, RelayoutKeepsTheFocusedField) {
+TEST_P(RecordBehaviour, ALayoutStartsTheFocusAtTheFirstEditorButAResizeKeepsIt) {
     box->SetFieldList("Id;Name;Born");
     Bind();
-    EditorOf("Name")->SetFocus();
     TControl* name = EditorOf("Name");
-    box->Relayout(false);
-    EXPECT_EQ(EditorOf("Name"), name);
-    EXPECT_TRUE(name->Focused());
+    name->SetFocus();
     box->SetWidth(300);
     QCoreApplication::processEvents();
+    EXPECT_EQ(EditorOf("Name"), name);
     EXPECT_TRUE(name->Focused());
+    box->Relayout(false);
+    EXPECT_EQ(EditorOf("Name"), name);
+    EXPECT_TRUE(EditorOf("Id")->Focused());
+    EditorOf("Born")->SetFocus();
     box->Relayout(true);
-    ASSERT_NE(EditorOf("Name"), nullptr);
-    EXPECT_TRUE(EditorOf("Name")->Focused());
-    // Its field gone, the first editor takes the focus.
-    box->SetFieldList("Id;Born");
     EXPECT_TRUE(EditorOf("Id")->Focused());
     // Without the focus in the box, the focus stays where it is.
     auto* outside = new TEdit(&form, &form);
